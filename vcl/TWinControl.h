@@ -1,0 +1,35 @@
+#pragma once
+
+#include "TControl.h"
+
+#include <vector>
+
+class QWidget;
+
+// A control with a window of its own: a Qt widget. It is the parent of the controls
+// created inside it and passes its colour and font on to those that follow it.
+class TWinControl : public TControl
+{
+public:
+    virtual QWidget *widget() = 0;
+
+    int TabOrder = -1;
+    bool TabStop = false;
+
+    // Children in creation order; owned elsewhere (Qt parents own the windowed ones).
+    const std::vector<TControl *> &Controls() const { return m_controls; }
+    void insertControl(TControl *control);
+    void removeControl(TControl *control);
+
+    bool readProperty(const DfmProperty &property) override;
+
+protected:
+    // Show the state on the widget; overriders call these.
+    void boundsChanged() override;
+    void visibleChanged() override;
+    void colorChanged() override;
+    void fontChanged() override;
+
+private:
+    std::vector<TControl *> m_controls;
+};
