@@ -1,0 +1,27 @@
+// Start-up and shutdown: the application, its title, the one window from its stored
+// layout, and the event loop until that window closes.
+#include "Exception.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int, char *argv[])
+{
+    // The program takes no command line: Qt is shown only the program's name.
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    QApplication qtApplication(qtArgc, qtArgv);
+
+    TApplication application;
+    application.setTitle(QStringLiteral("Жуткомер!"));
+    try {
+        application.CreateForm(Form1);
+    } catch (const Exception &error) {
+        std::fprintf(stderr, "zhutkomer: the window cannot be created: %s\n", error.what());
+        return 1;
+    }
+    return application.Run();
+}
