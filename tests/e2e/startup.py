@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Start-up and shutdown journeys: the window as it first shows, and every way of closing it.
+
+Usage: startup.py PROGRAM JOURNEY
+"""
+
+import sys
+import time
+
+import program_window as pw
+from xsession import SETTLE, Expectations, JourneyFailure, XSession, run_journeys
+
+UTILITY = "_NET_WM_WINDOW_TYPE_UTILITY"
+ALLOWED = ["_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"]
+# A fixed-size tool window can be neither resized nor made larger by the window manager.
+REFUSED = ["_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+           "_NET_WM_ACTION_FULLSCREEN"]
+
+
+def started(session, program):
+    """The running program and its shown test window."""
+    running = session.start_program(program)
+    form = session.find_window(pw.TITLE)
+    print(f"window shown {1000 * (time.monotonic() - running.started):.0f} ms after start")
+    return running, form
+
+
+def icon_images(values):
+    """The (width, height, pixels) images of a _NET_WM_ICON value; None if it is malformed."""
+    images, i = [], 0
+    while i + 2 <= len(values):
+        width, height = values[i], values[i + 1]
+        end = i + 2 + width * height
+        if width == 0 or height == 0 or end > len(values):
+            return None
+        images.append((width, height, values[i + 2:end]))
+        i = end
+    return images if i == len(values) and images else None
+
+
+def window_settings(program, journey):
+    with XSession(journey) as session:
+        _, form = started(session, program)
+        expect = Expectations()
+
+        frame = session.poll(lambda: session.frame_geometry(form),
+                             lambda r: (r.x, r.y) == pw.OUTER_TOP_LEFT, SETTLE,
+                             "the outer top-left corner of the window")
+        client = session.client_geometry(form)
+        print(f"frame {frame}, client {client}, extents {session.frame_extents(form)}")
+        # 691 x 514 scaled by the stand-in font's text height (13 for DejaVu Sans: 749 x 557).
+        expect.equal("client size", (client.width, client.height), pw.expected_client_size(session))
+        expect.equal("_NET_WM_NAME", session.title(form), pw.TITLE)
+        expect.equal("_NET_WM_WINDOW_OPACITY", session.property(form, "_NET_WM_WINDOW_OPACITY", "cardinal"),
+                     [pw.OPACITY])
+
+        types = session.property(form, "_NET_WM_WINDOW_TYPE", "atom") or []
+        expect.true("the window manager's type of the window (the first it knows) is utility",
+                    types[:1] == [UTILITY], types)
+        actions = session.property(form, "_NET_WM_ALLOWED_ACTIONS", "atom") or []
+        expect.true(f"allowed actions include {ALLOWED}", all(a in actions for a in ALLOWED), actions)
+        expect.true(f"allowed actions exclude {REFUSED}", not any(a in actions for a in REFUSED), actions)
+        active = session.poll(session.active_window, lambda w: w == form, SETTLE,
+                              f"the window {form:#x} active", describe=lambda w: w and hex(w))
+        expect.equal("active window", active, form)
+
+        owner = session.property(form, "WM_TRANSIENT_FOR", "window")
+        if not owner:
+            expect.true("WM_TRANSIENT_FOR set on the window", False, owner)
+        else:
+            application = owner[0]
+            expect.equal("title of the WM_TRANSIENT_FOR window", session.title(application), pw.APP_TITLE)
+            clients = session.root_property("_NET_CLIENT_LIST", "window") or []
+            expect.true("the application window is managed (in _NET_CLIENT_LIST, so a taskbar lists it)",
+                        application in clients, [hex(c) for c in clients])
+            app_types = session.property(application, "_NET_WM_WINDOW_TYPE", "atom") or []
+            expect.true("the application window is a normal window", "_NET_WM_WINDOW_TYPE_NORMAL" in app_types
+                        and UTILITY not in app_types, app_types)
+            states = session.property(application, "_NET_WM_STATE", "atom") or []
+            expect.true("the application window is not kept off the taskbar",
+                        "_NET_WM_STATE_SKIP_TASKBAR" not in states, states)
+            icon = session.property(application, "_NET_WM_ICON", "cardinal")
+            images = icon_images(icon or [])
+            expect.true("_NET_WM_ICON of the application window holds well-formed images",
+                        images is not None, icon and icon[:2])
+            if images:
+                sizes = [(w, h) for w, h, _ in images]
+                expect.true("the icon has a 32 x 32 image", (32, 32) in sizes, sizes)
+                translucent = [(w, h) for w, h, pixels in images if any(p >> 24 != 0xFF for p in pixels)]
+                expect.true("every icon pixel is opaque", not translucent, translucent)
+        expect.true("the program runs on", session.program.running(), session.program.popen.returncode)
+        expect.done()
+
+
+def window_frame(program, journey):
+    """Moved by its title bar; neither a double click there nor a corner drag changes its size."""
+    with XSession(journey) as session:
+        _, form = started(session, program)
+        frame = session.poll(lambda: session.frame_geometry(form),
+                             lambda r: (r.x, r.y) == pw.OUTER_TOP_LEFT, SETTLE,
+                             "the outer top-left corner of the window")
+        size = session.client_geometry(form)
+        title = session.title_bar_point(form)
+
+        session.mouse_move(*title)
+        session.click(1, repeat=2)
+        session.drag((frame.right - 1, frame.bottom - 1), (frame.right + 80, frame.bottom + 60))
+        # The window manager takes input in order: once this move shows, it has handled the
+        # double click and the corner drag before it.
+        session.drag(title, (title[0] + 60, title[1] + 40))
+        moved = session.poll(lambda: session.frame_geometry(form),
+                             lambda r: (r.x, r.y) == (frame.x + 60, frame.y + 40), SETTLE,
+                             f"the frame moved from {frame} by 60, 40 with its title bar")
+        after = session.client_geometry(form)
+        expect = Expectations()
+        expect.equal("client size after a title-bar double click and a corner drag",
+                     (after.width, after.height), (size.width, size.height))
+        expect.equal("frame size", (moved.width, moved.height), (frame.width, frame.height))
+        expect.done()
+
+
+def background(compositor):
+    def journey_body(program, journey):
+        with XSession(journey, compositor=compositor) as session:
+            running, form = started(session, program)
+            expected, tolerance = pw.expected_background(session, form)
+            pw.wait_background(session, pw.background_screen_points(session, form), expected, tolerance)
+            print(f"background {expected} painted {1000 * (time.monotonic() - running.started):.0f} ms after start")
+    return journey_body
+
+
+def close_box(session, form, _application):
+    session.mouse_move(*session.close_box_point(form))
+    session.click(1)
+
+
+def alt_f4(session, form, _application):
+    session.poll(session.active_window, lambda w: w == form, SETTLE, f"the window {form:#x} active",
+                 describe=lambda w: w and hex(w))
+    session.key("alt+F4")
+
+
+def close_request_window(session, form, _application):
+    session.close_request(form)
+
+
+def close_request_application(session, _form, application):
+    session.close_request(application)
+
+
+def closing(how):
+    def journey_body(program, journey):
+        with XSession(journey) as session:
+            running, form = started(session, program)
+            owner = session.property(form, "WM_TRANSIENT_FOR", "window")
+            if not owner:
+                raise JourneyFailure("the window has no WM_TRANSIENT_FOR, so no application window to close")
+            asked = time.monotonic()
+            how(session, form, owner[0])
+            code = running.wait_exit(after=f"after the close request ({how.__name__})")
+            print(f"program ended {1000 * (time.monotonic() - asked):.0f} ms after the close request")
+            if code != 0:
+                raise JourneyFailure(f"exit code {code} after the close request ({how.__name__}); "
+                                     f"output:\n{running.log_tail()}")
+    return journey_body
+
+
+JOURNEYS = {
+    "window_settings": window_settings,
+    "window_frame": window_frame,
+    "background": background(compositor=False),
+    "background_composited": background(compositor=True),
+    # The close box, Alt+F4, a taskbar's close of the window, a taskbar's close of the
+    # application entry.
+    "close_box": closing(close_box),
+    "close_alt_f4": closing(alt_f4),
+    "close_request_window": closing(close_request_window),
+    "close_request_application": closing(close_request_application),
+}
+
+if __name__ == "__main__":
+    sys.exit(run_journeys(JOURNEYS, __doc__))
