@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DfmObject.h"
+#include "VclEvents.h"
 
 #include <QString>
 
@@ -19,4 +20,8 @@ public:
     // Applies one stored property. Returns false when the class has no such property;
     // throws EReadError when it has one but the value does not fit.
     virtual bool readProperty(const DfmProperty &property);
+
+    // Binds a handler that the stored layout names to one of its events. Returns false
+    // when the class has no such event or the handler has another signature.
+    virtual bool assignEvent(const QString &, const TMethod &) { return false; }
 };

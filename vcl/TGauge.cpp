@@ -1,0 +1,172 @@
+#include "TGauge.h"
+
+#include "PropertyValue.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+void TGauge::setMinValue(int value)
+{
+    if (value == m_minValue)
+        return;
+    m_minValue = value;
+    m_progress = std::max(m_progress, value);
+    invalidate();
+}
+
+void TGauge::setMaxValue(int value)
+{
+    if (value == m_maxValue)
+        return;
+    m_maxValue = value;
+    m_progress = std::min(m_progress, value);
+    invalidate();
+}
+
+void TGauge::setProgress(int value)
+{
+    const int clamped = std::clamp(value, m_minValue, std::max(m_minValue, m_maxValue));
+    if (clamped == m_progress)
+        return;
+    const int before = percentage();
+    m_progress = clamped;
+    if (percentage() != before)
+        invalidate();
+}
+
+void TGauge::setShowText(bool showText)
+{
+    if (showText == m_showText)
+        return;
+    m_showText = showText;
+    invalidate();
+}
+
+void TGauge::setBorderStyle(TBorderStyle borderStyle)
+{
+    if (borderStyle == m_borderStyle)
+        return;
+    m_borderStyle = borderStyle;
+    invalidate();
+}
+
+void TGauge::setForeColor(TColor color)
+{
+    if (color == m_foreColor)
+        return;
+    m_foreColor = color;
+    invalidate();
+}
+
+void TGauge::setBackColor(TColor color)
+{
+    if (color == m_backColor)
+        return;
+    m_backColor = color;
+    invalidate();
+}
+
+int TGauge::percentage() const
+{
+    if (m_maxValue == m_minValue)
+        return 0;
+    const double done = double(qint64(m_progress) - m_minValue) * 100.0;
+    return static_cast<int>(std::trunc(done / double(qint64(m_maxValue) - m_minValue)));
+}
+
+QRect TGauge::innerRect() const
+{
+    const QRect whole(0, 0, Width(), Height());
+    return m_borderStyle == TBorderStyle::bsSingle ? whole.adjusted(1, 1, -1, -1) : whole;
+}
+
+// The bar's end is a column of the whole gauge, not an offset into the inner area, and
+// may reach one past the inner area's right edge; both as the platform's gauge has it.
+int TGauge::barEnd() const
+{
+    const int span = innerRect().width() + 1;
+    const int end = static_cast<int>(std::trunc(span * (percentage() * 0.01)));
+    return std::min(span, end);
+}
+
+QImage TGauge::render() const
+{
+    QImage image(std::max(Width(), 0), std::max(Height(), 0), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::black);
+    const QRect inner = innerRect();
+    {
+        QPainter painter(&image);
+        painter.fillRect(inner, colorToQColor(m_backColor));
+        const int end = barEnd();
+        // The bar runs down to the row the inner height plus one names, like its end.
+        const int bottom = inner.height() + 1;
+        if (end > inner.left())
+            painter.fillRect(QRect(inner.left(), inner.top(), end - inner.left(), bottom - inner.top()),
+                             colorToQColor(m_foreColor));
+    }
+    if (m_showText)
+        drawText(image);
+    return image;
+}
+
+// The text is drawn white on black apart from the picture and then combined with it
+// by exclusive or, so every glyph pixel shows the complement of what lies beneath.
+void TGauge::drawText(QImage &image) const
+{
+    const QRect inner = innerRect();
+    const QString text = QStringLiteral("%1%").arg(percentage());
+    QFont font = Font().toQFont();
+    // Smoothed edges would not invert to a clean complement.
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font);
+    const int x = (inner.width() + 1 - metrics.horizontalAdvance(text)) / 2;
+    const int y = (inner.height() + 1 - metrics.height()) / 2;
+
+    QImage glyphs(image.size(), QImage::Format_RGB32);
+    glyphs.fill(Qt::black);
+    {
+        QPainter painter(&glyphs);
+        painter.setClipRect(inner);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(x, y + metrics.ascent(), text);
+    }
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawImage(0, 0, glyphs);
+}
+
+void TGauge::paint(QPainter &painter)
+{
+    painter.drawImage(0, 0, render());
+}
+
+bool TGauge::readProperty(const DfmProperty &property)
+{
+    using namespace PropertyValue;
+    const QString &name = property.name;
+    if (name == QLatin1String("Kind"))
+        toEnum(property, {QStringLiteral("gkHorizontalBar")});
+    else if (name == QLatin1String("MinValue"))
+        setMinValue(toInteger(property));
+    else if (name == QLatin1String("MaxValue"))
+        setMaxValue(toInteger(property));
+    else if (name == QLatin1String("Progress"))
+        setProgress(toInteger(property));
+    else if (name == QLatin1String("ShowText"))
+        setShowText(toBoolean(property));
+    else if (name == QLatin1String("BorderStyle"))
+        setBorderStyle(TBorderStyle(toEnum(property, {QStringLiteral("bsNone"), QStringLiteral("bsSingle")})));
+    else if (name == QLatin1String("ForeColor"))
+        setForeColor(toColor(property));
+    else if (name == QLatin1String("BackColor"))
+        setBackColor(toColor(property));
+    else
+        return TGraphicControl::readProperty(property);
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "TGraphicControl.h"
+
+#include <QImage>
+
+enum class TBorderStyle { bsNone, bsSingle };
+
+// A horizontal bar showing Progress as a percentage of MinValue .. MaxValue, with the
+// percentage written on it in inverted colours. It paints its whole rectangle itself.
+class TGauge : public TGraphicControl
+{
+public:
+    int MinValue() const { return m_minValue; }
+    void setMinValue(int value);
+    int MaxValue() const { return m_maxValue; }
+    void setMaxValue(int value);
+
+    // Clamped to MinValue .. MaxValue; repaints only when the percentage changes.
+    int Progress() const { return m_progress; }
+    void setProgress(int value);
+
+    bool ShowText() const { return m_showText; }
+    void setShowText(bool showText);
+    TBorderStyle BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(TBorderStyle borderStyle);
+    TColor ForeColor() const { return m_foreColor; }
+    void setForeColor(TColor color);
+    TColor BackColor() const { return m_backColor; }
+    void setBackColor(TColor color);
+
+    // Progress as a whole percentage, truncated; 0 when the scale is empty.
+    int percentage() const;
+    // The column, counted from the gauge's left edge, where the bar stops (exclusive).
+    int barEnd() const;
+
+    // The gauge's picture, as paint() copies it to the parent.
+    QImage render() const;
+    void paint(QPainter &painter) override;
+
+    bool readProperty(const DfmProperty &property) override;
+
+private:
+    QRect innerRect() const;
+    void drawText(QImage &image) const;
+
+    int m_minValue = 0;
+    int m_maxValue = 100;
+    int m_progress = 0;
+    bool m_showText = true;
+    TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
+    TColor m_foreColor = clBlack;
+    TColor m_backColor = clWhite;
+};

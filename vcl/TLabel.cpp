@@ -1,0 +1,111 @@
+#include "TLabel.h"
+
+#include "PropertyValue.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+// "&" marks an accelerator and "&&" stands for one "&", as the platform draws labels.
+constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
+
+QString withoutAccelerators(const QString &caption)
+{
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size())
+            break;
+        plain += caption[i];
+    }
+    return plain;
+}
+
+} // namespace
+
+TLabel::TLabel()
+{
+    setParentColor(true);
+}
+
+void TLabel::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    adjustBounds();
+    invalidate();
+}
+
+void TLabel::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    adjustBounds();
+}
+
+void TLabel::setTransparent(bool transparent)
+{
+    if (transparent == m_transparent)
+        return;
+    m_transparent = transparent;
+    invalidate();
+}
+
+void TLabel::adjustBounds()
+{
+    if (!m_autoSize)
+        return;
+    const QFontMetrics metrics(Font().toQFont());
+    // An empty label keeps the size of one space, so that it can still be seen.
+    const QString measured = m_caption.isEmpty() ? QStringLiteral(" ") : withoutAccelerators(m_caption);
+    const int width = metrics.horizontalAdvance(measured);
+    setBounds(Left(), Top(), width, metrics.height());
+}
+
+void TLabel::paint(QPainter &painter)
+{
+    const QRect area(0, 0, Width(), Height());
+    painter.save();
+    if (!m_transparent)
+        painter.fillRect(area, colorToQColor(Color()));
+    painter.setFont(Font().toQFont());
+    painter.setPen(colorToQColor(Font().Color));
+    // Right-to-left reading moves neutral characters at the ends; the text stays at the left.
+    painter.setLayoutDirection(UseRightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(area, textFlags | Qt::AlignAbsolute, m_caption);
+    painter.restore();
+}
+
+void TLabel::fontChanged()
+{
+    adjustBounds();
+    TGraphicControl::fontChanged();
+}
+
+void TLabel::bidiModeChanged()
+{
+    invalidate();
+}
+
+void TLabel::scaleBy(int multiplier, int divider)
+{
+    TGraphicControl::scaleBy(multiplier, divider);
+    adjustBounds();
+}
+
+bool TLabel::readProperty(const DfmProperty &property)
+{
+    using namespace PropertyValue;
+    const QString &name = property.name;
+    if (name == QLatin1String("Caption"))
+        setCaption(toString(property));
+    else if (name == QLatin1String("AutoSize"))
+        setAutoSize(toBoolean(property));
+    else if (name == QLatin1String("Transparent"))
+        setTransparent(toBoolean(property));
+    else if (!TGraphicControl::readProperty(property))
+        return false;
+    // Stored sizes give way to the text's, whatever order the properties come in.
+    adjustBounds();
+    return true;
+}
