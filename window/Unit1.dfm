@@ -67,7 +67,7 @@ object Form1: TForm1
     Top = 480
     Width = 209
     Height = 19
-    Caption = ' www.example.com/test'
+    Caption = ' www.example.com/maniac'
     Color = clMaroon
     Font.Charset = DEFAULT_CHARSET
     Font.Color = -1
@@ -82,7 +82,7 @@ object Form1: TForm1
     Top = 480
     Width = 218
     Height = 19
-    Caption = ' www.example.org/home'
+    Caption = ' www.example.net/homepage'
     Color = clMaroon
     Font.Charset = DEFAULT_CHARSET
     Font.Color = -1
