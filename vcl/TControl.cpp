@@ -10,6 +10,7 @@ void TControl::setParent(TWinControl *parent)
         return;
     parentColorChanged(parent->Color());
     parentFontChanged(parent->Font());
+    setBiDiMode(parent->BiDiMode());
 }
 
 void TControl::setBounds(int left, int top, int width, int height)
@@ -59,6 +60,14 @@ void TControl::setParentFont(bool parentFont)
     m_parentFont = parentFont;
     if (parentFont && m_parent)
         parentFontChanged(m_parent->Font());
+}
+
+void TControl::setBiDiMode(TBiDiMode mode)
+{
+    if (mode == m_bidiMode)
+        return;
+    m_bidiMode = mode;
+    bidiModeChanged();
 }
 
 void TControl::parentColorChanged(TColor color)
@@ -157,4 +166,15 @@ bool TControl::readProperty(const DfmProperty &property)
     } else
         return TComponent::readProperty(property);
     return true;
+}
+
+bool TControl::assignEvent(const QString &eventName, const TMethod &method)
+{
+    if (eventName == QLatin1String("OnClick"))
+        return assignMethod(OnClick, method);
+    if (eventName == QLatin1String("OnMouseDown"))
+        return assignMethod(OnMouseDown, method);
+    if (eventName == QLatin1String("OnMouseUp"))
+        return assignMethod(OnMouseUp, method);
+    return TComponent::assignEvent(eventName, method);
 }

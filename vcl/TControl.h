@@ -4,6 +4,7 @@
 #include "TComponent.h"
 #include "TFont.h"
 #include "VclEvents.h"
+#include "VclTypes.h"
 
 #include <QRect>
 #include <QString>
@@ -48,6 +49,13 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
 
+    // The reading order in effect, handed on by the parent; the form hands on
+    // bdLeftToRight where the system writes left to right.
+    TBiDiMode BiDiMode() const { return m_bidiMode; }
+    void setBiDiMode(TBiDiMode mode);
+    bool UseRightToLeftReading() const { return m_bidiMode != TBiDiMode::bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return m_bidiMode == TBiDiMode::bdRightToLeft; }
+
     // Edges, and the font unless it is the parent's, times multiplier / divider,
     // rounded to the nearest whole pixel (a half rounds up).
     virtual void scaleBy(int multiplier, int divider);
@@ -59,6 +67,8 @@ public:
     virtual void Click();
 
     bool readProperty(const DfmProperty &property) override;
+    // OnClick, OnMouseDown and OnMouseUp.
+    bool assignEvent(const QString &eventName, const TMethod &method) override;
 
     // The parent's colour or font changed: controls that follow it take it.
     void parentColorChanged(TColor color);
@@ -71,6 +81,7 @@ protected:
     virtual void visibleChanged() {}
     virtual void colorChanged() {}
     virtual void fontChanged() {}
+    virtual void bidiModeChanged() {}
 
 private:
     TWinControl *m_parent = nullptr;
@@ -80,4 +91,5 @@ private:
     bool m_parentColor = false;
     TFont m_font;
     bool m_parentFont = true;
+    TBiDiMode m_bidiMode = TBiDiMode::bdLeftToRight;
 };

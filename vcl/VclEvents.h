@@ -23,3 +23,13 @@ using TMouseEvent = std::function<void(TObject *Sender, TMouseButton Button, TSh
 
 // A handler found by name in a form's method table.
 using TMethod = std::variant<TNotifyEvent, TMouseEvent>;
+
+// Stores method in event when it has the event's signature; returns whether it did.
+template<class Event>
+bool assignMethod(Event &event, const TMethod &method)
+{
+    const Event *handler = std::get_if<Event>(&method);
+    if (handler)
+        event = *handler;
+    return handler != nullptr;
+}

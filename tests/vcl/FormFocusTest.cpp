@@ -1,0 +1,166 @@
+#include "FormTestSupport.h"
+#include "TMemo.h"
+#include "TRadioButton.h"
+
+#include <QApplication>
+
+#include <functional>
+
+namespace {
+
+// Created out of tab order on purpose: Memo2 first, TabOrder puts Memo1 first.
+constexpr const char *focusLayout = R"(object Form1: TForm1
+  ClientHeight = 200
+  ClientWidth = 300
+  Font.Name = 'Liberation Sans'
+  OnActivate = FormActivate
+  object Memo2: TMemo
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 30
+    Lines.Strings = (
+      'Memo2')
+    TabOrder = 3
+  end
+  object Memo1: TMemo
+    Left = 0
+    Top = 40
+    Width = 300
+    Height = 30
+    Lines.Strings = (
+      'Memo1')
+    TabOrder = 0
+  end
+  object rb1: TRadioButton
+    Left = 0
+    Top = 80
+    Width = 300
+    Height = 20
+    Caption = 'rb1'
+    TabOrder = 1
+  end
+  object rb2: TRadioButton
+    Left = 0
+    Top = 110
+    Width = 300
+    Height = 20
+    Caption = 'rb2'
+    TabOrder = 2
+  end
+  object Memo3: TMemo
+    Left = 0
+    Top = 140
+    Width = 300
+    Height = 30
+    Lines.Strings = (
+      'Memo3')
+    TabOrder = 4
+    Visible = False
+  end
+end
+)";
+
+class FocusForm : public TestForm
+{
+public:
+    TMemo *Memo1 = nullptr;
+    TMemo *Memo2 = nullptr;
+    TMemo *Memo3 = nullptr;
+    TRadioButton *rb1 = nullptr;
+    TRadioButton *rb2 = nullptr;
+    // The control with the focus at each OnActivate.
+    QStringList activations;
+
+    FocusForm() { readForm(*this, ::layout(focusLayout)); }
+
+    std::vector<TFieldAddress> FieldAddresses() override
+    {
+        return {{"Memo1", Memo1}, {"Memo2", Memo2}, {"Memo3", Memo3}, {"rb1", rb1}, {"rb2", rb2}};
+    }
+
+    std::optional<TMethod> MethodAddress(const QString &name) const override
+    {
+        auto *self = const_cast<FocusForm *>(this);
+        if (name == QLatin1String("FormActivate"))
+            return TNotifyEvent([self](TObject *) { self->activations << focusedName(); });
+        return std::nullopt;
+    }
+
+    static QString focusedName()
+    {
+        const auto *component = dynamic_cast<const TComponent *>(QApplication::focusWidget());
+        return component ? component->Name : QStringLiteral("(none)");
+    }
+};
+
+TEST(FormActivationTest, FirstActivationFocusesTheFirstTabStopThenRunsOnActivateOnce)
+{
+    FocusForm form;
+    EXPECT_TRUE(form.activations.isEmpty()) << "creation raises nothing";
+    showAndActivate(form);
+    EXPECT_EQ(form.activations, QStringList{"Memo1"});
+
+    // Another window of the program, like an error box, takes the activation and gives
+    // it back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.activations, QStringList{"Memo1"});
+}
+
+struct TabCase
+{
+    const char *name;
+    std::function<void(FocusForm &)> setUp;
+    bool forward;
+    QStringList stops; // from Memo1 round to Memo1
+};
+
+class FormTabOrderTest : public testing::TestWithParam<TabCase>
+{
+};
+
+TEST_P(FormTabOrderTest, TabVisitsVisibleTabStopsInTabOrder)
+{
+    const TabCase &row = GetParam();
+    FocusForm form;
+    showAndActivate(form);
+    row.setUp(form);
+    form.Memo1->setFocus();
+
+    QStringList stops{FocusForm::focusedName()};
+    for (int i = 1; i < row.stops.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, row.forward ? Qt::NoModifier : Qt::ShiftModifier);
+        stops << FocusForm::focusedName();
+    }
+    EXPECT_EQ(stops, row.stops);
+    EXPECT_EQ(form.Memo1->Text(), "Memo1") << "Tab is not typed";
+    EXPECT_EQ(form.Memo2->Text(), "Memo2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FormTabOrderTest,
+    testing::Values(TabCase{"NoOptionChosen", [](FocusForm &) {}, true, {"Memo1", "Memo2", "Memo1"}},
+                    TabCase{"OptionChosen", [](FocusForm &form) { form.rb2->setChecked(true); }, true,
+                            {"Memo1", "rb2", "Memo2", "Memo1"}},
+                    TabCase{"OptionChosenBackwards", [](FocusForm &form) { form.rb1->setChecked(true); }, false,
+                            {"Memo1", "Memo2", "rb1", "Memo1"}},
+                    TabCase{"OptionCleared",
+                            [](FocusForm &form) {
+                                form.rb1->setChecked(true);
+                                form.rb1->setChecked(false);
+                            },
+                            true, {"Memo1", "Memo2", "Memo1"}},
+                    TabCase{"HiddenTextBoxSkipped",
+                            [](FocusForm &form) {
+                                form.Memo2->setVisible(false);
+                                form.Memo3->setVisible(true);
+                            },
+                            true, {"Memo1", "Memo3", "Memo1"}}),
+    [](const testing::TestParamInfo<TabCase> &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "FormTestSupport.h"
+#include "TMemo.h"
+#include "TRadioButton.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <array>
+
+namespace {
+
+class OptionsForm : public TestForm
+{
+public:
+    std::array<TRadioButton *, 3> options{};
+
+    OptionsForm()
+    {
+        setClientSize(200, 100);
+        for (int i = 0; i < int(options.size()); ++i) {
+            options[i] = dynamic_cast<TRadioButton *>(insertComponent(std::make_unique<TRadioButton>()));
+            options[i]->setBounds(0, i * 30, 200, 20);
+            options[i]->setCaption(QStringLiteral("rb%1").arg(i + 1));
+        }
+    }
+
+    QList<bool> checked() const
+    {
+        QList<bool> states;
+        for (const TRadioButton *option : options)
+            states << option->Checked();
+        return states;
+    }
+};
+
+TEST(RadioButtonTest, OptionsOfOneFormAreOneGroupThatCanBeCleared)
+{
+    OptionsForm form;
+    showAndActivate(form);
+    EXPECT_EQ(form.checked(), (QList<bool>{false, false, false}));
+
+    QTest::mouseClick(form.options[0], Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(form.options[2], Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(form.checked(), (QList<bool>{false, false, true}));
+    QTest::mouseClick(form.options[2], Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_EQ(form.checked(), (QList<bool>{false, false, true})) << "choosing it again keeps it";
+    EXPECT_TRUE(form.options[2]->TabStop);
+    EXPECT_FALSE(form.options[0]->TabStop);
+
+    // Hiding keeps the choice; clearing removes it and the tab stop.
+    form.options[2]->setVisible(false);
+    EXPECT_TRUE(form.options[2]->Checked());
+    form.options[2]->setChecked(false);
+    EXPECT_EQ(form.checked(), (QList<bool>{false, false, false}));
+    EXPECT_FALSE(form.options[2]->TabStop);
+
+    form.options[1]->setChecked(true);
+    form.options[0]->setChecked(true);
+    EXPECT_EQ(form.checked(), (QList<bool>{true, false, false}));
+}
+
+TEST(MemoTest, SettingTheTextReplacesEveryLineAndNeverShowsScrollBars)
+{
+    TestForm form;
+    auto *memo = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
+    memo->setBounds(0, 0, 120, 40);
+    memo->setLines({QStringLiteral("Me"), QStringLiteral("m"), QStringLiteral("o3")});
+    showAndActivate(form);
+
+    memo->setText(QString::fromUtf8("Вопрос:1"));
+    EXPECT_EQ(memo->Lines(), QStringList{QString::fromUtf8("Вопрос:1")});
+
+    memo->setText(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
+    EXPECT_EQ(memo->Lines().size(), 1) << "a long text wraps, it does not break into lines";
+    EXPECT_GT(memo->document()->firstBlock().layout()->lineCount(), 2);
+    EXPECT_FALSE(memo->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+}
+
+// Where a line's text stands within the box, from its middle.
+double lineCentreOffset(const TMemo &memo, const QTextBlock &block)
+{
+    const QTextLine line = block.layout()->lineAt(0);
+    const double width = memo.document()->textWidth() - 2 * memo.document()->documentMargin();
+    return line.cursorToX(0) + line.naturalTextWidth() / 2 - width / 2;
+}
+
+TEST(MemoTest, CentringHoldsForTypedLines)
+{
+    TestForm form;
+    auto *memo = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
+    memo->setBounds(0, 0, 200, 80);
+    memo->setAlignment(TAlignment::taCenter);
+    memo->setText(QStringLiteral("Memo1"));
+    showAndActivate(form);
+    memo->setFocus();
+
+    QTest::keyClick(memo, Qt::Key_End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("typed"));
+    ASSERT_EQ(memo->Lines(), (QStringList{"Memo1", "typed"})) << "Enter breaks the line";
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        EXPECT_NEAR(lineCentreOffset(*memo, block), 0, 1) << block.text().toStdString();
+
+    memo->selectAll();
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QTest::keyClicks(memo, QStringLiteral("again"));
+    EXPECT_NEAR(lineCentreOffset(*memo, memo->document()->begin()), 0, 1);
+}
+
+int pixelsOf(const QImage &image, const QColor &color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color;
+    }
+    return count;
+}
+
+TEST(MemoTest, SelectionShowsOnlyWhileTheBoxHasTheFocus)
+{
+    TestForm form;
+    auto *memo = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
+    auto *other = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
+    memo->setBounds(0, 0, 200, 40);
+    other->setBounds(0, 50, 200, 40);
+    memo->setText(QStringLiteral("selected text"));
+    showAndActivate(form);
+    const QColor highlight = memo->palette().color(QPalette::Active, QPalette::Highlight);
+
+    memo->setFocus();
+    memo->selectAll();
+    EXPECT_GT(pixelsOf(memo->grab().toImage(), highlight), 0);
+    other->setFocus();
+    ASSERT_TRUE(waitFor([&] { return !memo->hasFocus(); }));
+    EXPECT_EQ(pixelsOf(memo->grab().toImage(), highlight), 0);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "FormReader.h"
+
+#include "ComponentClasses.h"
+#include "Exception.h"
+#include "PropertyValue.h"
+#include "TForm.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void fail(int line, const QString &what)
+{
+    throw EReadError(QStringLiteral("line %1: %2").arg(line).arg(what));
+}
+
+bool isEvent(const QString &propertyName)
+{
+    return propertyName.size() > 2 && propertyName.startsWith(QLatin1String("On")) && propertyName.at(2).isUpper();
+}
+
+// A handler of the other signature, to tell a handler of the wrong kind from an event
+// that the class lacks.
+TMethod otherKind(const TMethod &method)
+{
+    if (std::holds_alternative<TNotifyEvent>(method))
+        return TMouseEvent();
+    return TNotifyEvent();
+}
+
+void readEvent(const TForm &form, TComponent &component, const DfmObject &object, const DfmProperty &property)
+{
+    const QString handler = PropertyValue::toIdentifier(property);
+    const std::optional<TMethod> method = form.MethodAddress(handler);
+    if (!method)
+        PropertyValue::fail(property, QStringLiteral("the form has no method %1").arg(handler));
+    if (component.assignEvent(property.name, *method))
+        return;
+    // Reading stops here, so the empty handler that the probe may leave does no harm.
+    if (component.assignEvent(property.name, otherKind(*method)))
+        PropertyValue::fail(property, QStringLiteral("%1 has the wrong parameters for this event").arg(handler));
+    PropertyValue::fail(property, QStringLiteral("%1 has no such event").arg(object.className));
+}
+
+void readProperties(const TForm &form, TComponent &component, const DfmObject &object)
+{
+    for (const DfmProperty &property : object.properties) {
+        if (isEvent(property.name))
+            readEvent(form, component, object, property);
+        else if (!component.readProperty(property))
+            PropertyValue::fail(property, QStringLiteral("%1 has no such property").arg(object.className));
+    }
+}
+
+class FieldBinder
+{
+public:
+    explicit FieldBinder(TForm &form)
+        : m_fields(form.FieldAddresses())
+    {
+    }
+
+    void bind(const DfmObject &object, TComponent *component)
+    {
+        const auto field = std::find_if(m_fields.begin(), m_fields.end(), [&object](const TFieldAddress &address) {
+            return address.name.compare(object.name, Qt::CaseInsensitive) == 0;
+        });
+        if (field == m_fields.end())
+            return;
+        if (!field->assign(component))
+            fail(object.line, QStringLiteral("the form's field %1 cannot hold a %2").arg(field->name, object.className));
+        m_bound.insert(field->name);
+    }
+
+    void checkAllBound(const DfmObject &root) const
+    {
+        for (const TFieldAddress &field : m_fields) {
+            if (!m_bound.contains(field.name))
+                fail(root.line, QStringLiteral("the form's field %1 has no component in the layout").arg(field.name));
+        }
+    }
+
+private:
+    std::vector<TFieldAddress> m_fields;
+    QSet<QString> m_bound;
+};
+
+TComponent *createChild(TForm &form, const DfmObject &object)
+{
+    if (!object.children.empty())
+        fail(object.children.front().line,
+             QStringLiteral("%1 (%2) cannot hold other components").arg(object.name, object.className));
+    std::unique_ptr<TComponent> component = ComponentClasses::create(object.className);
+    if (!component)
+        fail(object.line, QStringLiteral("unknown class %1").arg(object.className));
+    if (form.FindComponent(object.name))
+        fail(object.line, QStringLiteral("a component named %1 already exists").arg(object.name));
+    component->Name = object.name;
+    TComponent *child = form.insertComponent(std::move(component));
+    readProperties(form, *child, object);
+    return child;
+}
+
+} // namespace
+
+void readForm(TForm &form, const DfmObject &root)
+{
+    form.Name = root.name;
+    readProperties(form, form, root);
+    FieldBinder fields(form);
+    for (const DfmObject &object : root.children)
+        fields.bind(object, createChild(form, object));
+    fields.checkAllBound(root);
+    form.Loaded();
+}

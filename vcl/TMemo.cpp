@@ -1,0 +1,119 @@
+#include "TMemo.h"
+
+#include "PropertyValue.h"
+
+TMemo::TMemo()
+{
+    TabStop = true;
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    document()->setDocumentMargin(1);
+    setColor(clWindow);
+    updateTextOption();
+}
+
+void TMemo::setVisible(bool visible)
+{
+    QTextEdit::setVisible(visible);
+    TControl::setVisible(visible);
+}
+
+QStringList TMemo::Lines() const
+{
+    return toPlainText().split(QLatin1Char('\n'));
+}
+
+void TMemo::setLines(const QStringList &lines)
+{
+    setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString TMemo::Text() const
+{
+    return toPlainText();
+}
+
+void TMemo::setText(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(plain);
+}
+
+void TMemo::setAlignment(TAlignment alignment)
+{
+    m_alignment = alignment;
+    updateTextOption();
+}
+
+bool TMemo::readProperty(const DfmProperty &property)
+{
+    using namespace PropertyValue;
+    if (property.name == QLatin1String("Lines.Strings"))
+        setLines(toStringList(property));
+    else if (property.name == QLatin1String("Alignment"))
+        setAlignment(TAlignment(toEnum(property, {QStringLiteral("taLeftJustify"), QStringLiteral("taRightJustify"),
+                                                  QStringLiteral("taCenter")})));
+    else
+        return TWinControl::readProperty(property);
+    return true;
+}
+
+bool TMemo::assignEvent(const QString &eventName, const TMethod &method)
+{
+    return TComponent::assignEvent(eventName, method);
+}
+
+void TMemo::colorChanged()
+{
+    updatePalette();
+    TWinControl::colorChanged();
+}
+
+void TMemo::fontChanged()
+{
+    QTextEdit::setFont(Font().toQFont());
+    updatePalette();
+    TWinControl::fontChanged();
+}
+
+void TMemo::bidiModeChanged()
+{
+    updateTextOption();
+}
+
+void TMemo::updatePalette()
+{
+    const QColor base = colorToQColor(Color());
+    const QColor text = colorToQColor(Font().Color);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    // Without the focus the selection looks like the rest of the text.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, base);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+    setPalette(palette);
+}
+
+void TMemo::updateTextOption()
+{
+    Qt::Alignment alignment;
+    switch (m_alignment) {
+    case TAlignment::taLeftJustify: alignment = Qt::AlignLeft; break;
+    case TAlignment::taRightJustify: alignment = Qt::AlignRight; break;
+    case TAlignment::taCenter: alignment = Qt::AlignHCenter; break;
+    }
+    // The reading order alone turns left and right round only in the mirrored mode.
+    if (!UseRightToLeftAlignment())
+        alignment |= Qt::AlignAbsolute;
+    // The document's default applies to every line, including those typed later.
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(alignment);
+    option.setTextDirection(UseRightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
+}

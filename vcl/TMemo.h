@@ -1,0 +1,48 @@
+#pragma once
+
+#include "TWinControl.h"
+#include "VclTypes.h"
+
+#include <QStringList>
+#include <QTextEdit>
+
+// A multi-line text box in the classic look: editable, Enter breaks the line, words
+// wrap, no scroll bars, a sunken border, its own colour, the selection shown only while
+// it has the focus. A tab stop while visible; Tab moves the focus instead of being
+// typed.
+class TMemo : public QTextEdit, public TWinControl
+{
+public:
+    TMemo();
+
+    QWidget *widget() override { return this; }
+    // Visible and the widget's visibility are one.
+    void setVisible(bool visible) override;
+    using TControl::setFont;
+
+    QStringList Lines() const;
+    void setLines(const QStringList &lines);
+    // The whole content; setting it makes the text the box's only content, line breaks
+    // in it starting new lines.
+    QString Text() const;
+    void setText(const QString &text);
+
+    // Holds for every line, typed ones too.
+    TAlignment Alignment() const { return m_alignment; }
+    void setAlignment(TAlignment alignment);
+
+    bool readProperty(const DfmProperty &property) override;
+    // A text box raises no mouse or click events.
+    bool assignEvent(const QString &eventName, const TMethod &method) override;
+
+protected:
+    void colorChanged() override;
+    void fontChanged() override;
+    void bidiModeChanged() override;
+
+private:
+    void updatePalette();
+    void updateTextOption();
+
+    TAlignment m_alignment = TAlignment::taLeftJustify;
+};

@@ -1,0 +1,105 @@
+#include "TRadioButton.h"
+
+#include "PropertyValue.h"
+#include "TApplication.h"
+
+TRadioButton::TRadioButton()
+{
+    // Filled with its Color, written in its font's colour.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+    setAutoFillBackground(true);
+    setParentColor(true);
+    checkedChanged(false);
+    connect(this, &QAbstractButton::toggled, [this](bool checked) { checkedChanged(checked); });
+    updatePalette();
+}
+
+void TRadioButton::setVisible(bool visible)
+{
+    QRadioButton::setVisible(visible);
+    TControl::setVisible(visible);
+}
+
+void TRadioButton::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    updateText();
+}
+
+void TRadioButton::setChecked(bool checked)
+{
+    if (checked) {
+        QRadioButton::setChecked(true);
+        return;
+    }
+    // A checked button of an exclusive group refuses to be cleared on its own.
+    setAutoExclusive(false);
+    QRadioButton::setChecked(false);
+    setAutoExclusive(true);
+}
+
+bool TRadioButton::readProperty(const DfmProperty &property)
+{
+    using namespace PropertyValue;
+    if (property.name == QLatin1String("Caption"))
+        setCaption(toString(property));
+    else if (property.name == QLatin1String("Checked"))
+        setChecked(toBoolean(property));
+    else
+        return TWinControl::readProperty(property);
+    return true;
+}
+
+bool TRadioButton::assignEvent(const QString &eventName, const TMethod &method)
+{
+    if (eventName == QLatin1String("OnClick"))
+        return assignMethod(OnClick, method);
+    return TComponent::assignEvent(eventName, method);
+}
+
+void TRadioButton::colorChanged()
+{
+    updatePalette();
+    TWinControl::colorChanged();
+}
+
+void TRadioButton::fontChanged()
+{
+    QRadioButton::setFont(Font().toQFont());
+    updatePalette();
+    TWinControl::fontChanged();
+}
+
+void TRadioButton::bidiModeChanged()
+{
+    setLayoutDirection(UseRightToLeftAlignment() ? Qt::RightToLeft : Qt::LeftToRight);
+    updateText();
+}
+
+void TRadioButton::checkedChanged(bool checked)
+{
+    TabStop = checked;
+    setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    if (checked && OnClick)
+        dispatchEvent([this] { OnClick(this); });
+}
+
+void TRadioButton::updatePalette()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colorToQColor(Color()));
+    palette.setColor(QPalette::WindowText, colorToQColor(Font().Color));
+    setPalette(palette);
+}
+
+void TRadioButton::updateText()
+{
+    // Right-to-left reading without mirroring: an embedding lets the bidirectional
+    // rules place the neutral characters at the caption's ends, while the layout
+    // stays left to right.
+    if (UseRightToLeftReading() && !UseRightToLeftAlignment())
+        setText(QChar(0x202B) + m_caption + QChar(0x202C));
+    else
+        setText(m_caption);
+}
