@@ -12,7 +12,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -309,7 +308,7 @@ bool TForm::event(QEvent *event)
         cancelMode();
         break;
     case QEvent::Leave:
-        m_hints->mouseMoved(nullptr, QCursor::pos());
+        m_hints->cancel();
         break;
     default:
         break;
