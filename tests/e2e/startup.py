@@ -157,7 +157,12 @@ def closing(how):
                 raise JourneyFailure("the window has no WM_TRANSIENT_FOR, so no application window to close")
             asked = time.monotonic()
             how(session, form, owner[0])
-            code = running.wait_exit(after=f"after the close request ({how.__name__})")
+            try:
+                code = running.wait_exit(after=f"after the close request ({how.__name__})")
+            except JourneyFailure as failure:
+                raise JourneyFailure(f"{failure}; the window is {'still' if session.shown(form) else 'no longer'} "
+                                     f"shown, the application window is "
+                                     f"{'still' if session.shown(owner[0]) else 'no longer'} shown") from None
             print(f"program ended {1000 * (time.monotonic() - asked):.0f} ms after the close request")
             if code != 0:
                 raise JourneyFailure(f"exit code {code} after the close request ({how.__name__}); "

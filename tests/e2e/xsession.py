@@ -529,10 +529,14 @@ class XSession:
         done = self.run(["xdotool", "search", "--name", f"^{_ere_literal(title)}$"], check=False)
         return [int(w) for w in done.stdout.split()]
 
-    def _managed_and_viewable(self, window):
+    def shown(self, window):
+        """Whether the window is mapped and viewable; False once it is gone."""
         info = self._wininfo(window)
+        return bool(info and info.get("Map State") == "IsViewable")
+
+    def _managed_and_viewable(self, window):
         state = self.property(window, "WM_STATE", "cardinal")
-        return bool(info and info.get("Map State") == "IsViewable" and state and state[0] == 1
+        return bool(self.shown(window) and state and state[0] == 1
                     and self.property(window, "_NET_FRAME_EXTENTS", "cardinal"))
 
     def find_window(self, title, timeout=WINDOW_APPEAR):
@@ -636,10 +640,10 @@ class XSession:
         return Image.from_ppm(done.stdout)
 
 
-def run_journeys(journeys, description):
+def run_journeys(journeys, usage_text):
     """The command line of a journey file: <program> <journey>. Exit code 0 when it passed."""
     if len(sys.argv) != 3 or sys.argv[2] not in journeys:
-        print(f"usage: {os.path.basename(sys.argv[0])} PROGRAM JOURNEY\n{description}\njourneys: "
+        print(f"usage: {os.path.basename(sys.argv[0])} PROGRAM JOURNEY\n{usage_text}\njourneys: "
               + ", ".join(journeys), file=sys.stderr)
         return 2
     program, journey = sys.argv[1], sys.argv[2]
