@@ -1,0 +1,412 @@
+// The first screen of the test window as its stored layout and the first activation leave
+// it: every control's place, look and text, the focus, the option group, typing, and the
+// pixels of the faces and of the window while it is red.
+#include "Form1Fixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTextEdit>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The layout's numbers are for a window font whose text height measures 12; the form
+// scales them by the height it measures, to the nearest pixel, a half rounding up.
+struct LayoutScale
+{
+    int measured = 12;
+
+    int operator()(int value) const
+    {
+        const int magnitude = (2 * (value < 0 ? -value : value) * measured + 12) / 24;
+        return value < 0 ? -magnitude : magnitude;
+    }
+    QRect operator()(const QRect &stored) const
+    {
+        const int left = (*this)(stored.left());
+        const int top = (*this)(stored.top());
+        return {left, top, (*this)(stored.left() + stored.width()) - left, (*this)(stored.top() + stored.height()) - top};
+    }
+};
+
+LayoutScale layoutScale(const TForm &form)
+{
+    return {TForm::measureTextHeight(form.Font())};
+}
+
+struct StoredFont
+{
+    const char *name;
+    int height;
+    bool bold;
+    TColor color;
+    bool fromWindow; // the window's font: not scaled
+};
+
+constexpr StoredFont windowFont{"DS Zombie Cyr", -11, false, clMaroon, true};
+constexpr StoredFont optionFont{"Arial", -17, true, clWindowText, false};
+constexpr StoredFont labelFont{"Arial", -16, true, -1, false};
+
+// One control after creation and first activation. Labels size themselves to their
+// text, so only their left and top edges are the layout's.
+struct ControlRow
+{
+    const char *name;
+    QRect stored;
+    bool autoSize;
+    bool visible;
+    TColor color;
+    StoredFont font;
+    const char *text; // UTF-8; nullptr for controls without text
+};
+
+const ControlRow controlRows[] = {
+    {"SpeedButton1", {304, 400, 73, 81}, false, true, clBtnFace, windowFont, nullptr},
+    {"SpeedButton2", {304, 400, 73, 81}, false, true, clBtnFace, windowFont, nullptr},
+    {"Gauge1", {32, 256, 625, 60}, false, false, clRed, {"Arial", -20, false, clWindowFrame, false}, nullptr},
+    {"Label1", {24, 480, 209, 19}, true, true, clMaroon, labelFont, " www.example.com/maniac"},
+    {"Label2", {448, 480, 218, 19}, true, true, clMaroon, labelFont, " www.example.net/homepage"},
+    {"Memo1", {32, 48, 625, 169}, false, true, clInactiveCaption, {"DS Zombie Cyr", -19, false, clWindowText, false},
+     "Что тебя раздражает в этой программе ?"},
+    {"rb1", {40, 232, 609, 17}, false, true, clMaroon, optionFont, "1) Цвет"},
+    {"rb2", {40, 264, 609, 17}, false, true, clMaroon, optionFont, "2) Прозрачность"},
+    {"rb3", {40, 296, 609, 17}, false, true, clMaroon, optionFont, "3) Морда, на которую нужно нажимать"},
+    {"rb4", {40, 328, 609, 17}, false, true, clMaroon, optionFont, "4) Шрифт"},
+    {"rb5", {40, 360, 609, 17}, false, true, clMaroon, optionFont, "5) Всё"},
+    {"Memo2", {256, 8, 185, 33}, false, true, clWindow, {"DS Zombie Cyr", -21, false, clWindowText, false}, "Вопрос:1"},
+    {"Memo3", {240, 344, 217, 25}, false, false, clWindow, {"DS Zombie Cyr", -20, false, clMaroon, false}, "Me\nm\no3"},
+};
+
+void PrintTo(const ControlRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+std::optional<QString> shownText(const TControl &control)
+{
+    if (const auto *memo = dynamic_cast<const TMemo *>(&control))
+        return memo->Text();
+    if (const auto *option = dynamic_cast<const TRadioButton *>(&control))
+        return option->Caption();
+    if (const auto *label = dynamic_cast<const TLabel *>(&control))
+        return label->Caption();
+    return std::nullopt;
+}
+
+// The colours a windowed control paints with: its background and its text.
+std::pair<QColor, QColor> paletteColours(QWidget &widget)
+{
+    if (qobject_cast<QTextEdit *>(&widget))
+        return {widget.palette().color(QPalette::Base), widget.palette().color(QPalette::Text)};
+    return {widget.palette().color(QPalette::Window), widget.palette().color(QPalette::WindowText)};
+}
+
+class WindowLayoutTest : public Form1Fixture, public testing::WithParamInterface<ControlRow>
+{
+};
+
+TEST_P(WindowLayoutTest, ControlAsTheLayoutGivesIt)
+{
+    const ControlRow &row = GetParam();
+    auto *control = dynamic_cast<TControl *>(form().FindComponent(QString::fromLatin1(row.name)));
+    ASSERT_NE(control, nullptr);
+    const LayoutScale scale = layoutScale(form());
+    const TFont &font = control->Font();
+
+    EXPECT_EQ(font.Name, QString::fromLatin1(row.font.name));
+    EXPECT_EQ(font.Height, row.font.fromWindow ? row.font.height : scale(row.font.height));
+    EXPECT_EQ(bool(font.Style & fsBold), row.font.bold);
+    EXPECT_EQ(colorToQColor(font.Color), colorToQColor(row.font.color));
+    EXPECT_EQ(colorToQColor(control->Color()), colorToQColor(row.color));
+    EXPECT_EQ(control->Visible(), row.visible);
+
+    QRect expected = scale(row.stored);
+    if (row.autoSize) {
+        const QFontMetrics metrics(font.toQFont());
+        expected.setSize({metrics.horizontalAdvance(QString::fromUtf8(row.text)), metrics.height()});
+    }
+    EXPECT_EQ(control->BoundsRect(), expected);
+    EXPECT_TRUE(form().rect().contains(control->BoundsRect())) << "inside the client area";
+
+    const std::optional<QString> text = shownText(*control);
+    EXPECT_EQ(text.has_value(), row.text != nullptr);
+    if (text && row.text) {
+        EXPECT_EQ(*text, QString::fromUtf8(row.text));
+    }
+
+    auto *windowed = dynamic_cast<TWinControl *>(control);
+    if (!windowed)
+        return;
+    QWidget *widget = windowed->widget();
+    EXPECT_EQ(widget->geometry(), expected);
+    EXPECT_EQ(widget->isVisible(), row.visible);
+    EXPECT_EQ(widget->font().family(), font.Name);
+    EXPECT_EQ(widget->font().pixelSize(), std::abs(font.Height));
+    EXPECT_EQ(widget->font().bold(), row.font.bold);
+    const auto [background, foreground] = paletteColours(*widget);
+    EXPECT_EQ(background, colorToQColor(row.color));
+    EXPECT_EQ(foreground, colorToQColor(row.font.color));
+    if (auto *option = dynamic_cast<TRadioButton *>(control)) {
+        EXPECT_TRUE(option->text().contains(option->Caption())) << option->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstScreen, WindowLayoutTest, testing::ValuesIn(controlRows),
+                         [](const testing::TestParamInfo<ControlRow> &info) { return std::string(info.param.name); });
+
+using WindowSettingsTest = Form1Fixture;
+
+TEST_F(WindowSettingsTest, FixedTranslucentToolWindowOfTheScaledClientSize)
+{
+    const LayoutScale scale = layoutScale(form());
+    const QSize client(scale(691), scale(514));
+    EXPECT_EQ(form().size(), client);
+    EXPECT_EQ(QSize(form().ClientWidth(), form().ClientHeight()), client);
+    EXPECT_EQ(form().minimumSize(), client);
+    EXPECT_EQ(form().maximumSize(), client);
+    EXPECT_EQ(form().frameGeometry().topLeft(), QPoint(200, 129));
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Тест: маньяк ли ты?"));
+    EXPECT_EQ(form().windowType(), Qt::Tool);
+    EXPECT_FALSE(form().windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_NEAR(form().windowOpacity(), 235 / 255.0, 0.5 / 255);
+
+    EXPECT_EQ(form().Font().Name, QStringLiteral("DS Zombie Cyr"));
+    EXPECT_EQ(form().Font().Height, -11);
+    EXPECT_EQ(form().Color(), clMaroon);
+    EXPECT_EQ(form().grab().toImage().pixelColor(form().width() - 1, form().height() - 1), QColor(128, 0, 0));
+}
+
+TEST_F(WindowSettingsTest, QuestionOneUpWithTheCaretInMemo1AndNoOptionChosen)
+{
+    EXPECT_EQ(form().testRun().QuestionNo(), 1);
+    EXPECT_EQ(form().testRun().Score(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), form().Memo1);
+    EXPECT_TRUE(form().Memo1->hasFocus());
+    for (TRadioButton *option : {form().rb1, form().rb2, form().rb3, form().rb4, form().rb5})
+        EXPECT_FALSE(option->Checked()) << option->Name.toStdString();
+    EXPECT_EQ(form().Gauge1->Progress(), 0);
+    EXPECT_TRUE(form().SpeedButton2->Visible());
+}
+
+struct TabCase
+{
+    const char *name;
+    std::function<void(TForm1 &)> setUp;
+    QStringList stops; // from Memo1 round to Memo1
+};
+
+void PrintTo(const TabCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class WindowTabOrderTest : public Form1Fixture, public testing::WithParamInterface<TabCase>
+{
+};
+
+QString focusedName()
+{
+    const auto *component = dynamic_cast<const TComponent *>(QApplication::focusWidget());
+    return component ? component->Name : QStringLiteral("(none)");
+}
+
+TEST_P(WindowTabOrderTest, TabStopsAtVisibleTextBoxesAndTheChosenOption)
+{
+    const TabCase &row = GetParam();
+    row.setUp(form());
+    form().Memo1->setFocus();
+    const QString memo1Text = form().Memo1->Text();
+
+    QStringList stops{focusedName()};
+    for (int i = 1; i < row.stops.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << focusedName();
+    }
+    EXPECT_EQ(stops, row.stops);
+    EXPECT_EQ(form().Memo1->Text(), memo1Text) << "Tab is not typed";
+}
+
+void clickOption(TRadioButton *option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
+void answerAllQuestions(TForm1 &form)
+{
+    for (int step = 2; step <= 35; ++step)
+        form.SpeedButton2MouseUp(form.SpeedButton2, TMouseButton::mbLeft, 0, 0, 0);
+    ASSERT_EQ(form.testRun().QuestionNo(), 35);
+    ASSERT_FALSE(form.Memo2->isVisible());
+    ASSERT_TRUE(form.Memo3->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WindowTabOrderTest,
+    testing::Values(TabCase{"NoOptionChosen", [](TForm1 &) {}, {"Memo1", "Memo2", "Memo1"}},
+                    TabCase{"OptionChosen", [](TForm1 &form) { clickOption(form.rb4); },
+                            {"Memo1", "rb4", "Memo2", "Memo1"}},
+                    TabCase{"FinalScreen", answerAllQuestions, {"Memo1", "Memo3", "Memo1"}}),
+    [](const testing::TestParamInfo<TabCase> &info) { return std::string(info.param.name); });
+
+using OptionGroupTest = Form1Fixture;
+
+TEST_F(OptionGroupTest, AtMostOneOptionChosenAndChoosingItAgainKeepsIt)
+{
+    struct Click
+    {
+        TRadioButton *TForm1::*option;
+        const char *chosen;
+    };
+    const Click clicks[] = {{&TForm1::rb3, "rb3"}, {&TForm1::rb5, "rb5"}, {&TForm1::rb5, "rb5"}};
+    for (const Click &click : clicks) {
+        clickOption(form().*click.option);
+        QStringList chosen;
+        for (TRadioButton *option : {form().rb1, form().rb2, form().rb3, form().rb4, form().rb5}) {
+            if (option->Checked())
+                chosen << option->Name;
+        }
+        EXPECT_EQ(chosen, QStringList{QString::fromLatin1(click.chosen)});
+    }
+    EXPECT_EQ(form().testRun().Score(), 0) << "choosing starts nothing";
+}
+
+using TypingTest = Form1Fixture;
+
+TEST_F(TypingTest, TypedTextShowsInMemo1UntilTheNextQuestionAndScoresNothing)
+{
+    const QString question = form().Memo1->Text();
+    const QImage before = form().Memo1->grab().toImage();
+    QTest::keyClicks(form().Memo1, QStringLiteral("ab"));
+    QTest::keyClick(form().Memo1, Qt::Key_Return);
+    QTest::keyClicks(form().Memo1, QStringLiteral("c"));
+
+    EXPECT_EQ(form().Memo1->Text(), QStringLiteral("ab\nc") + question);
+    EXPECT_NE(form().Memo1->grab().toImage(), before);
+    EXPECT_EQ(form().testRun().Score(), 0);
+    EXPECT_EQ(form().testRun().QuestionNo(), 1);
+
+    form().SpeedButton2MouseUp(form().SpeedButton2, TMouseButton::mbLeft, 0, 0, 0);
+    EXPECT_EQ(form().Memo1->Text(), QStringLiteral("А так лучше ?"));
+    EXPECT_EQ(form().testRun().Score(), 0);
+}
+
+// The picture as the resource folder holds it, read by Qt, not by our reader.
+QImage facePicture(const char *fileName)
+{
+    return QImage(QStringLiteral(ZHUTKOMER_RESOURCES_DIR "/") + QLatin1String(fileName))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Centred inside the 2-pixel frame, div truncating toward zero; one pixel right and down
+// in the down look.
+QPoint pictureOrigin(QSize face, QSize picture, bool down)
+{
+    const int shift = down ? 1 : 0;
+    return {2 + (face.width() - 4 - picture.width() + 1) / 2 + shift,
+            2 + (face.height() - 4 - picture.height() + 1) / 2 + shift};
+}
+
+// Every pixel of the face that the picture covers is the picture's; the picture's
+// transparent colour (its bottom-left pixel's) shows nowhere.
+void expectPictureOnFace(const QImage &face, const QImage &picture, QPoint origin)
+{
+    const QRgb transparent = picture.pixel(0, picture.height() - 1);
+    int mismatches = 0;
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            const QPoint at = QPoint(x, y) - origin;
+            EXPECT_NE(face.pixel(x, y), transparent) << "at " << x << ", " << y;
+            if (picture.rect().contains(at) && face.pixel(x, y) != picture.pixel(at))
+                ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << "picture placed at " << origin.x() << ", " << origin.y();
+}
+
+using FacePixelsTest = Form1Fixture;
+
+TEST_F(FacePixelsTest, PictureOriginFollowsTheCentringRule)
+{
+    EXPECT_EQ(pictureOrigin({73, 81}, {82, 88}, false), QPoint(-4, -3));
+    EXPECT_EQ(pictureOrigin({73, 81}, {82, 88}, true), QPoint(-3, -2));
+}
+
+TEST_F(FacePixelsTest, AnswerFaceUpShowsItsPictureCentred)
+{
+    const QImage picture = facePicture("AnswerFace.bmp");
+    ASSERT_EQ(picture.size(), QSize(82, 88));
+    const QRect face = form().SpeedButton2->BoundsRect();
+    const QImage shown = form().grab(face).toImage().convertToFormat(QImage::Format_RGB32);
+    expectPictureOnFace(shown, picture, pictureOrigin(face.size(), picture.size(), false));
+}
+
+TEST_F(FacePixelsTest, ExitFaceHeldDownShowsItsPictureOnePixelRightAndDown)
+{
+    const QImage picture = facePicture("ExitFace.bmp");
+    ASSERT_EQ(picture.size(), QSize(82, 88));
+    form().SpeedButton2->setVisible(false);
+    const QRect face = form().SpeedButton1->BoundsRect();
+    QTest::mousePress(&form(), Qt::LeftButton, {}, face.center());
+    ASSERT_TRUE(form().SpeedButton1->isDown());
+
+    const QImage shown = form().grab(face).toImage().convertToFormat(QImage::Format_RGB32);
+    expectPictureOnFace(shown, picture, pictureOrigin(face.size(), picture.size(), true));
+
+    // Let go away from the face, which clicks nothing.
+    QTest::mouseMove(&form(), QPoint(2, 2));
+    QTest::mouseRelease(&form(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(form().SpeedButton1->isDown());
+    EXPECT_TRUE(form().isVisible());
+}
+
+using RedWindowTest = Form1Fixture;
+
+TEST_F(RedWindowTest, LabelsStayMaroonWithBlackTextWhileOptionsTurnRed)
+{
+    form().setColor(clRed);
+    const QImage window = form().grab().toImage();
+    const QColor red(255, 0, 0);
+    const QColor maroon(128, 0, 0);
+
+    for (TLabel *label : {form().Label1, form().Label2}) {
+        const QRect area = label->BoundsRect();
+        bool maroonSeen = false;
+        bool blackSeen = false;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = window.pixelColor(x, y);
+                // Black text smoothed onto maroon: only reds from 0 to 128.
+                ASSERT_TRUE(pixel.green() == 0 && pixel.blue() == 0 && pixel.red() <= 128)
+                    << label->Name.toStdString() << " at " << x << ", " << y;
+                maroonSeen |= pixel == maroon;
+                blackSeen |= pixel == QColor(0, 0, 0);
+            }
+        }
+        EXPECT_TRUE(maroonSeen && blackSeen) << label->Name.toStdString();
+        EXPECT_EQ(window.pixelColor(area.right() + 1, area.center().y()), red) << "beside " << label->Name.toStdString();
+    }
+
+    for (TRadioButton *option : {form().rb1, form().rb2, form().rb3, form().rb4, form().rb5}) {
+        EXPECT_EQ(option->palette().color(QPalette::Window), red) << option->Name.toStdString();
+        const QRect area = option->geometry();
+        EXPECT_EQ(window.pixelColor(area.right(), area.center().y()), red) << option->Name.toStdString();
+    }
+
+    // The hidden gauge shows nowhere, not even between the options it lies under.
+    const int between = (form().rb2->geometry().bottom() + form().rb3->geometry().top()) / 2;
+    EXPECT_TRUE(form().Gauge1->BoundsRect().contains(QPoint(form().Gauge1->Left() + 10, between)));
+    EXPECT_EQ(window.pixelColor(form().Gauge1->Left() + 10, between), red);
+
+    // The text boxes keep their own colours.
+    const QRect memo2 = form().Memo2->geometry();
+    EXPECT_EQ(window.pixelColor(memo2.right() - 4, memo2.bottom() - 4), colorToQColor(clWindow));
+    const QRect memo1 = form().Memo1->geometry();
+    EXPECT_EQ(window.pixelColor(memo1.right() - 4, memo1.bottom() - 4), colorToQColor(clInactiveCaption));
+}
+
+} // namespace
