@@ -71,6 +71,16 @@ TTimer::~TTimer()
     stopTimer();
 }
 
+QThread *TTimer::thread() const
+{
+    return m_receiver->thread();
+}
+
+void TTimer::moveToThread(QThread *thread)
+{
+    m_receiver->moveToThread(thread);
+}
+
 void TTimer::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)

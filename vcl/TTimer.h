@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QThread;
+
 // A periodic timer: while Enabled, with a positive Interval and OnTimer assigned, it
 // calls OnTimer on its thread's event loop every Interval milliseconds, the first time
 // one interval after the start. Destroying it stops it for good.
@@ -25,6 +27,13 @@ public:
 
     // Whether a system timer is running for it.
     bool isRunning() const { return m_timerId != 0; }
+
+    // The thread whose event loop runs the system timer and calls OnTimer: the one that
+    // created the timer, unless moved. Moving works as QObject::moveToThread, from the
+    // current thread; a running timer goes along. In a thread without an event loop the
+    // system supplies no timer.
+    QThread *thread() const;
+    void moveToThread(QThread *thread);
 
     bool readProperty(const DfmProperty &property) override;
     bool assignEvent(const QString &eventName, const TMethod &method) override;

@@ -1,0 +1,561 @@
+// The colour flicker and the result gauge of the test window, driven through its handlers
+// (and once through the mouse), seen on its properties and on the pixels of grab().
+#include "Form1Fixture.h"
+
+#include "QuestionScript.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QThread>
+#include <QTimer>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr QRgb black = 0xFF000000;
+constexpr QRgb white = 0xFFFFFFFF;
+constexpr int colourBound = 1000; // ms; the period is 100
+
+// One answer per question: the index of the option chosen (0 for rb1), or none.
+using Answers = std::array<std::optional<int>, QuestionScript::QuestionCount>;
+
+QRgb rgb(TColor color)
+{
+    return colorToQColor(color).rgba();
+}
+
+// Counts the paint events that reach one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *watched) { watched->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+class FlickerTest : public Form1Fixture
+{
+protected:
+    void SetUp() override
+    {
+        // A steady caret, so that two pictures of the window differ only where it flickers.
+        m_flashTime = QApplication::styleHints()->cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        Form1Fixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        Application->OnException = nullptr;
+        Form1Fixture::TearDown();
+        QApplication::setCursorFlashTime(m_flashTime);
+    }
+
+    TRadioButton *option(int index)
+    {
+        const std::array<TRadioButton *, 5> options{form().rb1, form().rb2, form().rb3, form().rb4, form().rb5};
+        return options.at(std::size_t(index));
+    }
+
+    std::vector<TRadioButton *> options() { return {form().rb1, form().rb2, form().rb3, form().rb4, form().rb5}; }
+
+    // A release of the answer face with the option chosen (nullptr: none).
+    void answer(TRadioButton *chosen)
+    {
+        if (chosen)
+            chosen->setChecked(true);
+        form().SpeedButton2MouseUp(form().SpeedButton2, TMouseButton::mbLeft, 0, 0, 0);
+    }
+
+    void answerAll(const Answers &answers)
+    {
+        for (const std::optional<int> &chosen : answers)
+            answer(chosen ? option(*chosen) : nullptr);
+    }
+
+    // Bounded: whether the window takes the colour within the time.
+    bool becomes(TColor color, int msecs = colourBound)
+    {
+        return QTest::qWaitFor([&] { return form().Color() == color; }, msecs);
+    }
+
+    // Bounded: true when the window keeps the colour for the whole time.
+    bool stays(TColor color, int msecs)
+    {
+        return !QTest::qWaitFor([&] { return form().Color() != color; }, msecs);
+    }
+
+    std::vector<const TTimer *> timers()
+    {
+        std::vector<const TTimer *> found;
+        for (const TComponent *component : form().Components()) {
+            if (const auto *timer = dynamic_cast<const TTimer *>(component))
+                found.push_back(timer);
+        }
+        return found;
+    }
+
+    QImage picture() { return form().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // Left of the options, where no control lies.
+    QPoint backgroundPoint() { return QPoint(form().rb1->Left() / 2, form().rb1->Top() + 4); }
+
+    // Right of an option's caption, inside its rectangle.
+    static QPoint optionBackground(const TRadioButton *button)
+    {
+        const QRect bounds = button->BoundsRect();
+        return QPoint(bounds.right() - 3, bounds.center().y());
+    }
+
+private:
+    int m_flashTime = 0;
+};
+
+TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
+{
+    ASSERT_NE(form().Timer1, nullptr);
+    ASSERT_NE(form().Timer2, nullptr);
+    for (const TTimer *timer : {form().Timer1, form().Timer2}) {
+        EXPECT_FALSE(timer->Enabled());
+        EXPECT_FALSE(timer->isRunning());
+        EXPECT_EQ(timer->Interval(), 100);
+    }
+    EXPECT_TRUE(stays(clMaroon, 300)) << "no flicker before question 1 is answered";
+
+    // Every change of the window's colour that a paint shows.
+    struct ShownColours : QObject
+    {
+        explicit ShownColours(TForm1 &form)
+            : m_form(form)
+        {
+            form.installEventFilter(this);
+        }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && (changes.empty() || changes.back() != m_form.Color()))
+                changes.push_back(m_form.Color());
+            return false;
+        }
+        TForm1 &m_form;
+        std::vector<TColor> changes;
+    } shown(form());
+
+    QElapsedTimer clock;
+    clock.start();
+    answer(form().rb1);
+    ASSERT_EQ(form().testRun().QuestionNo(), 2);
+    ASSERT_NE(form().Timer1, nullptr);
+    ASSERT_NE(form().Timer2, nullptr);
+    EXPECT_TRUE(form().Timer1->Enabled() && form().Timer1->isRunning());
+    EXPECT_TRUE(form().Timer2->Enabled() && form().Timer2->isRunning());
+
+    ASSERT_TRUE(becomes(clRed)) << "the first event";
+    EXPECT_GE(clock.elapsed(), 95) << "the first event comes one interval after the start";
+    ASSERT_TRUE(becomes(clMaroon));
+    // Five periods, each with its red and its maroon on screen.
+    const qint64 countedFrom = clock.elapsed();
+    const std::size_t before = shown.changes.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.changes.size() >= before + 10; }, 3000));
+    EXPECT_LE(clock.elapsed() - countedFrom, 700) << "a colour was not painted in some period";
+
+    // Which timer sets which colour.
+    form().Timer1->OnTimer()(form().Timer1);
+    EXPECT_EQ(form().Color(), clRed);
+    form().Timer2->OnTimer()(form().Timer2);
+    EXPECT_EQ(form().Color(), clMaroon);
+}
+
+TEST_F(FlickerTest, AnEventThatSetsTheColourShownDoesNotRepaint)
+{
+    PaintCounter paints(&form());
+    struct Event
+    {
+        const char *what;
+        void (TForm1::*handler)(TObject *);
+        TColor after;
+        bool repaints;
+    };
+    const std::vector<Event> events{
+        {"Timer2 on maroon", &TForm1::Timer2Timer, clMaroon, false},
+        {"Timer1 on maroon", &TForm1::Timer1Timer, clRed, true},
+        {"Timer1 on red", &TForm1::Timer1Timer, clRed, false},
+        {"Timer2 on red", &TForm1::Timer2Timer, clMaroon, true},
+    };
+    for (const Event &event : events) {
+        const int before = paints.count;
+        (form().*event.handler)(nullptr);
+        EXPECT_EQ(form().Color(), event.after) << event.what;
+        EXPECT_EQ(QTest::qWaitFor([&] { return paints.count > before; }, 300), event.repaints) << event.what;
+    }
+}
+
+TEST_F(FlickerTest, NoToQuestionTwoStopsItForGoodRightAfterARedEvent)
+{
+    answer(nullptr);
+    ASSERT_TRUE(becomes(clRed));
+    answer(form().rb2);
+    EXPECT_EQ(form().Timer1, nullptr);
+    EXPECT_EQ(form().Timer2, nullptr);
+    EXPECT_TRUE(timers().empty()) << "the form holds no timer";
+    EXPECT_EQ(form().Color(), clMaroon) << "maroon at once, although the last event made it red";
+    EXPECT_TRUE(stays(clMaroon, 1000));
+
+    // No later step starts it again, the last one included.
+    while (form().testRun().QuestionNo() < QuestionScript::EndStep)
+        answer(form().rb1);
+    EXPECT_TRUE(timers().empty());
+    EXPECT_TRUE(stays(clMaroon, 300));
+}
+
+struct SecondAnswer
+{
+    const char *what;
+    std::optional<int> chosen;
+};
+
+class FlickerGoesOn : public FlickerTest, public testing::WithParamInterface<SecondAnswer>
+{
+};
+
+TEST_P(FlickerGoesOn, ThroughTheFinalScreen)
+{
+    answer(nullptr);
+    const std::optional<int> chosen = GetParam().chosen;
+    answer(chosen ? option(*chosen) : nullptr);
+    ASSERT_EQ(timers().size(), 2u);
+    ASSERT_TRUE(becomes(clRed));
+    while (form().testRun().QuestionNo() < QuestionScript::EndStep)
+        answer(nullptr);
+    ASSERT_TRUE(form().Gauge1->Visible());
+    ASSERT_EQ(timers().size(), 2u);
+    EXPECT_TRUE(form().Timer1->isRunning());
+    EXPECT_TRUE(form().Timer2->isRunning());
+    EXPECT_TRUE(becomes(clRed));
+    EXPECT_TRUE(becomes(clMaroon));
+    EXPECT_TRUE(becomes(clRed));
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondQuestion, FlickerGoesOn,
+                         testing::Values(SecondAnswer{"Yes", 0}, SecondAnswer{"NoOption", std::nullopt}),
+                         [](const testing::TestParamInfo<SecondAnswer> &info) { return info.param.what; });
+
+TEST_F(FlickerTest, OptionsFollowTheColourHiddenOnesTooAndNothingElseDoes)
+{
+    answer(form().rb1);
+    ASSERT_FALSE(form().rb3->Visible());
+
+    ASSERT_TRUE(becomes(clMaroon));
+    const QImage onMaroon = picture();
+    ASSERT_TRUE(becomes(clRed));
+    const QImage onRed = picture();
+
+    for (TRadioButton *button : options()) {
+        EXPECT_EQ(button->Color(), clRed) << button->Name.toStdString() << (button->Visible() ? "" : " (hidden)");
+        EXPECT_EQ(button->palette().color(QPalette::Window), colorToQColor(clRed)) << button->Name.toStdString();
+    }
+    EXPECT_EQ(onMaroon.pixel(backgroundPoint()), rgb(clMaroon));
+    EXPECT_EQ(onRed.pixel(backgroundPoint()), rgb(clRed));
+    for (TRadioButton *button : {form().rb1, form().rb2}) {
+        EXPECT_EQ(onMaroon.pixel(optionBackground(button)), rgb(clMaroon)) << button->Name.toStdString();
+        EXPECT_EQ(onRed.pixel(optionBackground(button)), rgb(clRed)) << button->Name.toStdString();
+    }
+
+    struct Kept
+    {
+        TControl *control;
+        TColor color;
+    };
+    const std::vector<Kept> kept{
+        {form().Memo1, clInactiveCaption}, {form().Memo2, clWindow}, {form().Memo3, clWindow},
+        {form().Label1, clMaroon},         {form().Label2, clMaroon}, {form().Gauge1, clRed},
+    };
+    for (const Kept &control : kept)
+        EXPECT_EQ(control.control->Color(), control.color) << control.control->Name.toStdString();
+    for (TControl *shown : {static_cast<TControl *>(form().Memo1), static_cast<TControl *>(form().Memo2),
+                            static_cast<TControl *>(form().Label1), static_cast<TControl *>(form().Label2),
+                            static_cast<TControl *>(form().SpeedButton2)}) {
+        const QRect bounds = shown->BoundsRect();
+        EXPECT_EQ(onRed.copy(bounds), onMaroon.copy(bounds)) << shown->Name.toStdString() << " changed with the window";
+    }
+    EXPECT_EQ(onRed.pixel(form().Label1->BoundsRect().topLeft()), rgb(clMaroon)) << "a maroon box on red";
+
+    // Question 3 hides rb3 to rb5 again; question 4 shows them, in the window's colour.
+    answer(form().rb1);
+    ASSERT_TRUE(becomes(clRed));
+    answer(nullptr);
+    ASSERT_EQ(form().testRun().QuestionNo(), 4);
+    const QImage shownOnRed = picture();
+    for (TRadioButton *button : {form().rb3, form().rb4, form().rb5}) {
+        ASSERT_TRUE(button->Visible());
+        EXPECT_EQ(shownOnRed.pixel(optionBackground(button)), rgb(clRed)) << button->Name.toStdString();
+    }
+    ASSERT_TRUE(becomes(clMaroon));
+    EXPECT_EQ(picture().pixel(optionBackground(form().rb3)), rgb(clMaroon));
+}
+
+// Answers that reach a final score, picked from the question table: "no option" for
+// question 2 while a point is wanted (it keeps the flicker going), then for each other
+// question the option with the most points that still fits.
+Answers answersFor(int score)
+{
+    Answers answers;
+    int left = score;
+    if (left > 0)
+        --left;
+    else
+        answers[1] = 1; // "2) Нет": its 0 points
+    for (int no = 1; no <= QuestionScript::QuestionCount; ++no) {
+        if (no == 2)
+            continue;
+        const Question &question = QuestionScript::question(no);
+        int best = 0;
+        for (int i = 0; i < 5; ++i) {
+            const int points = question.points[std::size_t(i)];
+            if (!question.captions[std::size_t(i)].empty() && points > best && points <= left) {
+                best = points;
+                answers[std::size_t(no - 1)] = i;
+            }
+        }
+        left -= best;
+    }
+    return answers;
+}
+
+// The gauge's picture as its rules make it, independently of how the gauge draws it.
+struct ExpectedGauge
+{
+    ExpectedGauge(const TGauge &gauge, int score)
+        : size(gauge.Width(), gauge.Height())
+        , percent(score * 100 / 110)
+        , text(QStringLiteral("%1%").arg(percent))
+    {
+        const int span = size.width() - 2 + 1; // inner width plus one
+        barEnd = std::min(span, percent * span / 100);
+        font = gauge.Font().toQFont();
+        font.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetrics metrics(font);
+        textBox = QRect((span - metrics.horizontalAdvance(text)) / 2, (size.height() - 2 + 1 - metrics.height()) / 2,
+                        metrics.horizontalAdvance(text), metrics.height());
+        ascent = metrics.ascent();
+    }
+
+    QRgb beneath(int x, int y) const
+    {
+        const bool frame = x == 0 || y == 0 || x == size.width() - 1 || y == size.height() - 1;
+        return frame || x < barEnd ? black : white;
+    }
+
+    // Where the text's glyphs are, drawn alone.
+    QImage glyphs() const
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setClipRect(QRect(1, 1, size.width() - 2, size.height() - 2));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(textBox.left(), textBox.top() + ascent, text);
+        return image;
+    }
+
+    QSize size;
+    int percent;
+    QString text;
+    int barEnd = 0;
+    QFont font;
+    QRect textBox;
+    int ascent = 0;
+};
+
+void expectGauge(const QImage &seen, const ExpectedGauge &expected, const char *when)
+{
+    ASSERT_EQ(seen.size(), expected.size) << when;
+    const QImage glyphs = expected.glyphs();
+    int glyphPixels = 0;
+    int whiteOnBar = 0;
+    int blackOffBar = 0;
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            const QRgb beneath = expected.beneath(x, y);
+            const bool glyph = glyphs.pixel(x, y) == white;
+            const QRgb want = glyph ? (beneath ^ 0x00FFFFFF) : beneath;
+            ASSERT_EQ(seen.pixel(x, y), want) << when << ": pixel " << x << "," << y << (glyph ? " of the text" : "");
+            if (glyph) {
+                ++glyphPixels;
+                (x < expected.barEnd ? whiteOnBar : blackOffBar) += 1;
+            }
+        }
+    }
+    EXPECT_GT(glyphPixels, 20) << when << ": the text " << expected.text.toStdString() << " is drawn";
+    EXPECT_EQ(whiteOnBar > 0, expected.textBox.left() < expected.barEnd) << when;
+    EXPECT_EQ(blackOffBar > 0, expected.textBox.right() >= expected.barEnd) << when;
+}
+
+class GaugeOnTheFinalScreen : public FlickerTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(GaugeOnTheFinalScreen, BarAndTextAsTheScoreGivesThem)
+{
+    const int score = GetParam();
+    ASSERT_FALSE(form().Gauge1->Visible());
+    answerAll(answersFor(score));
+    ASSERT_EQ(form().testRun().QuestionNo(), QuestionScript::EndStep);
+    ASSERT_EQ(form().testRun().Score(), score);
+    ASSERT_TRUE(form().Gauge1->Visible());
+    EXPECT_EQ(form().Gauge1->Progress(), score);
+
+    const TGauge &gauge = *form().Gauge1;
+    const ExpectedGauge expected(gauge, score);
+    const QRect bounds = gauge.BoundsRect();
+    // Scaled with the window font: not the 625 x 60 of the layout.
+    EXPECT_EQ(bounds.size(), QSize(TControl::scaleValue(32 + 625, form().TextHeight(), 12) -
+                                       TControl::scaleValue(32, form().TextHeight(), 12),
+                                   TControl::scaleValue(256 + 60, form().TextHeight(), 12) -
+                                       TControl::scaleValue(256, form().TextHeight(), 12)));
+    if (timers().empty()) {
+        expectGauge(picture().copy(bounds), expected, "on maroon");
+        return;
+    }
+    ASSERT_TRUE(becomes(clRed));
+    const QImage onRed = picture();
+    ASSERT_EQ(onRed.pixel(backgroundPoint()), rgb(clRed));
+    expectGauge(onRed.copy(bounds), expected, "on red");
+    ASSERT_TRUE(becomes(clMaroon));
+    EXPECT_EQ(picture().copy(bounds), onRed.copy(bounds)) << "the gauge changes with the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, GaugeOnTheFinalScreen, testing::Values(0, 1, 2, 55, 110));
+
+// Qt supplies no timer to an object whose thread has no event loop: Timer1 is moved to a
+// thread whose loop has ended, and the system then refuses it at step 2.
+class TimerRefusal : public FlickerTest
+{
+protected:
+    void SetUp() override
+    {
+        FlickerTest::SetUp();
+        m_ended.start();
+        m_ended.quit();
+        ASSERT_TRUE(m_ended.wait(5000));
+        form().Timer1->moveToThread(&m_ended);
+        m_title = Application->Title();
+        Application->setTitle(QStringLiteral("Жуткомер!"));
+    }
+
+    void TearDown() override
+    {
+        Application->setTitle(m_title);
+        FlickerTest::TearDown();
+    }
+
+    // A left click on the answer face, as the user answers.
+    void clickAnswerFace()
+    {
+        const QPoint centre = form().SpeedButton2->BoundsRect().center();
+        QTest::mousePress(&form(), Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(&form(), Qt::LeftButton, {}, centre);
+    }
+
+    void expectStepTwoStoppedAtTheFlicker()
+    {
+        EXPECT_EQ(form().testRun().QuestionNo(), 2);
+        EXPECT_EQ(form().testRun().Score(), 2) << "question 1 was scored";
+        EXPECT_EQ(form().Memo2->Text(), QStringLiteral("Вопрос:2"));
+        EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(QuestionScript::question(1).text))
+            << "question 2 was not put up";
+        EXPECT_TRUE(form().rb3->Visible());
+        EXPECT_TRUE(form().rb3->Checked()) << "the step ended before the options were cleared";
+        ASSERT_NE(form().Timer1, nullptr);
+        EXPECT_TRUE(form().Timer1->Enabled());
+        EXPECT_FALSE(form().Timer1->isRunning());
+        EXPECT_FALSE(form().Timer2->Enabled()) << "Timer2 is not started after Timer1 failed";
+        EXPECT_TRUE(stays(clMaroon, 300));
+    }
+
+    void expectTheNextStepGoesOn()
+    {
+        clickAnswerFace();
+        EXPECT_EQ(form().testRun().QuestionNo(), 3);
+        EXPECT_EQ(form().testRun().Score(), 3) << "no option for question 2: one point";
+        EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(QuestionScript::question(3).text));
+        EXPECT_FALSE(form().rb3->Checked());
+    }
+
+private:
+    QThread m_ended;
+    QString m_title;
+};
+
+TEST_F(TimerRefusal, EndsTheStepWithAnErrorBoxAndTheProgramGoesOn)
+{
+    std::vector<std::pair<QString, QString>> boxes; // caption, text
+    Application->OnException = [&](const Exception &E) {
+        boxes.emplace_back(Application->Title(), TApplication::exceptionText(E));
+        EXPECT_NE(dynamic_cast<const EOutOfResources *>(&E), nullptr);
+    };
+    form().rb3->setChecked(true); // "3) Морда ...": 2 points
+    clickAnswerFace();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, QStringLiteral("Жуткомер!"));
+    EXPECT_EQ(boxes[0].second, QStringLiteral("Not enough timers available."));
+    expectStepTwoStoppedAtTheFlicker();
+    expectTheNextStepGoesOn();
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(TimerRefusal, TheRealErrorBox)
+{
+    struct Seen
+    {
+        QString title;
+        QString text;
+    };
+    std::optional<Seen> seen;
+    // The box runs its own event loop inside the release; this looks for it from there.
+    QElapsedTimer clock;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            seen = Seen{box->windowTitle(), box->text()};
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            closer.stop();
+            return;
+        }
+        if (clock.elapsed() > 5000)
+            closer.stop();
+    });
+    clock.start();
+    closer.start();
+    form().rb3->setChecked(true);
+    clickAnswerFace();
+    closer.stop();
+    ASSERT_TRUE(seen.has_value()) << "no error box";
+    EXPECT_EQ(seen->title, QStringLiteral("Жуткомер!"));
+    EXPECT_EQ(seen->text, QStringLiteral("Not enough timers available."));
+    expectStepTwoStoppedAtTheFlicker();
+    expectTheNextStepGoesOn();
+}
+
+} // namespace
