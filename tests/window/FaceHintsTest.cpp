@@ -1,0 +1,224 @@
+// The hints of the two faces on the test window: which text, when it comes and when it goes.
+#include "FaceTestSupport.h"
+#include "Form1Fixture.h"
+#include "HintWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+const QString answerHint = QStringLiteral("Нажать для ответа");
+const QString exitHint = QStringLiteral("Нажмите для выхода");
+
+// When the hint window of the form was last shown and hidden, to the millisecond.
+class HintTimes : public QObject
+{
+public:
+    // The form's hint window: the one of its kind.
+    void attach()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *hint = dynamic_cast<HintWindow *>(widget)) {
+                window = hint;
+                hint->installEventFilter(this);
+            }
+        }
+        clock.start();
+    }
+
+    QString shown() const { return window && window->isVisible() ? window->text() : QString(); }
+
+    HintWindow *window = nullptr;
+    QElapsedTimer clock;
+    qint64 shownAt = -1;
+    qint64 hiddenAt = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            shownAt = clock.elapsed();
+        else if (event->type() == QEvent::Hide)
+            hiddenAt = clock.elapsed();
+        return false;
+    }
+};
+
+class FaceHintsTest : public Form1Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        hints.attach();
+        ASSERT_NE(hints.window, nullptr);
+        // The pointer starts off the faces, so that a move onto them is a move.
+        QTest::mouseMove(&form(), emptyPoint(form()));
+    }
+
+    bool waitForHint(const QString &text, int timeout = 3000)
+    {
+        return QTest::qWaitFor([&] { return hints.shown() == text; }, timeout);
+    }
+
+    // A pause that ends without a hint leaves nothing to wait for; a timer due well after
+    // it marks the moment by which the hint would have come.
+    bool nothingShownFor(int msecs)
+    {
+        bool due = false;
+        bool shown = false;
+        QTimer::singleShot(msecs, [&] { due = true; });
+        const bool reached = QTest::qWaitFor([&] {
+            shown = shown || !hints.shown().isEmpty();
+            return due;
+        }, msecs + 3000);
+        return reached && !shown;
+    }
+
+    QPoint global(QPoint pos) { return form().mapToGlobal(pos); }
+
+    HintTimes hints;
+};
+
+TEST_F(FaceHintsTest, RestOnTheAnswerFaceShowsItsHintBelowThePointerForTheDisplayTime)
+{
+    const QPoint rest = faceCentre(form());
+    hints.clock.restart();
+    QTest::mouseMove(&form(), rest);
+    ASSERT_TRUE(waitForHint(answerHint));
+    EXPECT_GE(hints.shownAt, 500);
+    EXPECT_LT(hints.shownAt, 1500);
+    const QRect window = hints.window->geometry();
+    EXPECT_GT(window.top(), global(rest).y());
+    EXPECT_LE(window.top(), global(rest).y() + 32);
+
+    ASSERT_TRUE(waitForHint(QString(), 6000));
+    EXPECT_GE(hints.hiddenAt - hints.shownAt, 2500);
+    EXPECT_LT(hints.hiddenAt - hints.shownAt, 3500);
+
+    // Not again while the pointer stays on the face; again once it has left and come back.
+    QTest::mouseMove(&form(), rest + QPoint(4, 4));
+    EXPECT_TRUE(nothingShownFor(800));
+    QTest::mouseMove(&form(), emptyPoint(form()));
+    QTest::mouseMove(&form(), rest);
+    EXPECT_TRUE(waitForHint(answerHint));
+}
+
+TEST_F(FaceHintsTest, DuringALeftPressTheUncoveredExitFaceHasItsHintUntilTheRelease)
+{
+    QTest::mousePress(&form(), Qt::LeftButton, {}, faceCentre(form()));
+    hints.clock.restart();
+    QTest::mouseMove(&form(), faceCentre(form()) + QPoint(5, 5));
+    ASSERT_TRUE(waitForHint(exitHint));
+    EXPECT_GE(hints.shownAt, 500);
+    QTest::mouseRelease(&form(), Qt::LeftButton, {}, faceCentre(form()) + QPoint(5, 5));
+    EXPECT_TRUE(hints.shown().isEmpty());
+    EXPECT_EQ(form().testRun().QuestionNo(), 2);
+}
+
+TEST_F(FaceHintsTest, ARestOutsideTheWindowDuringAPressShowsNothing)
+{
+    QTest::mousePress(&form(), Qt::LeftButton, {}, faceCentre(form()));
+    QTest::mouseMove(&form(), QPoint(-40, form().height() + 30));
+    EXPECT_TRUE(nothingShownFor(800));
+    QTest::mouseMove(&form(), faceCentre(form()));
+    EXPECT_TRUE(waitForHint(exitHint));
+    QTest::mouseRelease(&form(), Qt::LeftButton, {}, faceCentre(form()));
+}
+
+TEST_F(FaceHintsTest, OnceTheAnswerFaceIsDroppedTheExitFaceHasItsHint)
+{
+    QTest::mouseClick(&form(), Qt::RightButton, {}, faceCentre(form()));
+    QTest::mouseMove(&form(), faceCentre(form()) + QPoint(5, 5));
+    EXPECT_TRUE(waitForHint(exitHint));
+}
+
+TEST_F(FaceHintsTest, ShownWhileAnotherWindowOfTheProgramIsActive)
+{
+    QWidget other;
+    other.setGeometry(form().geometry().right() + 50, form().geometry().top(), 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::mouseMove(&form(), faceCentre(form()));
+    EXPECT_TRUE(waitForHint(answerHint));
+}
+
+TEST_F(FaceHintsTest, NothingWhileNoWindowOfTheProgramIsActive)
+{
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QTest::mouseMove(&form(), faceCentre(form()));
+    EXPECT_TRUE(nothingShownFor(800));
+
+    QApplication::setActiveWindow(&form());
+    QTest::mouseMove(&form(), faceCentre(form()) + QPoint(4, 4));
+    EXPECT_TRUE(waitForHint(answerHint));
+}
+
+struct HintCanceller
+{
+    const char *name;
+    std::function<void(TForm1 &)> act;
+    std::function<void(TForm1 &)> finish; // lets go of what act holds down
+};
+
+void pressAt(TForm1 &form, Qt::MouseButton button, QPoint pos)
+{
+    QTest::mousePress(&form, button, {}, pos);
+}
+
+void releaseAt(TForm1 &form, Qt::MouseButton button, QPoint pos)
+{
+    QTest::mouseRelease(&form, button, {}, pos);
+}
+
+class FaceHintCancelTest : public FaceHintsTest, public testing::WithParamInterface<HintCanceller>
+{
+};
+
+TEST_P(FaceHintCancelTest, HintGoesAtOnce)
+{
+    QTest::mouseMove(&form(), faceCentre(form()));
+    ASSERT_TRUE(waitForHint(answerHint));
+    GetParam().act(form());
+    EXPECT_TRUE(hints.shown().isEmpty());
+    if (GetParam().finish)
+        GetParam().finish(form());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FaceHintCancelTest,
+    testing::Values(
+        HintCanceller{"LeftPressOnTheFace", [](TForm1 &form) { pressAt(form, Qt::LeftButton, faceCentre(form)); },
+                      [](TForm1 &form) { releaseAt(form, Qt::LeftButton, faceCentre(form)); }},
+        HintCanceller{"RightPressElsewhere",
+                      [](TForm1 &form) { pressAt(form, Qt::RightButton, emptyPoint(form)); },
+                      [](TForm1 &form) { releaseAt(form, Qt::RightButton, emptyPoint(form)); }},
+        HintCanceller{"MiddlePressOnTheFace",
+                      [](TForm1 &form) { pressAt(form, Qt::MiddleButton, faceCentre(form)); },
+                      [](TForm1 &form) { releaseAt(form, Qt::MiddleButton, faceCentre(form)); }},
+        HintCanceller{"Wheel",
+                      [](TForm1 &form) {
+                          const QPoint pos = faceCentre(form);
+                          QWheelEvent wheel(pos, form.mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                            Qt::NoModifier, Qt::NoScrollPhase, false);
+                          QCoreApplication::sendEvent(&form, &wheel);
+                      },
+                      nullptr},
+        HintCanceller{"KeyToTheFocusedControl",
+                      [](TForm1 &form) {
+                          QWidget *focused = QApplication::focusWidget();
+                          QTest::keyClick(focused ? focused : &form, Qt::Key_Shift);
+                      },
+                      nullptr},
+        HintCanceller{"KeyToTheWindow", [](TForm1 &form) { QTest::keyClick(&form, Qt::Key_Shift); }, nullptr}),
+    [](const testing::TestParamInfo<HintCanceller> &info) { return std::string(info.param.name); });
+
+} // namespace
