@@ -328,13 +328,14 @@ void expectPictureOnFace(const QImage &face, const QImage &picture, QPoint origi
     EXPECT_EQ(mismatches, 0) << "picture placed at " << origin.x() << ", " << origin.y();
 }
 
-using FacePixelsTest = Form1Fixture;
-
-TEST_F(FacePixelsTest, PictureOriginFollowsTheCentringRule)
+// The rule gives the designed places for the designed 73 x 81 faces.
+TEST(FacePictureOriginTest, DesignedFaceSize)
 {
     EXPECT_EQ(pictureOrigin({73, 81}, {82, 88}, false), QPoint(-4, -3));
     EXPECT_EQ(pictureOrigin({73, 81}, {82, 88}, true), QPoint(-3, -2));
 }
+
+using FacePixelsTest = Form1Fixture;
 
 TEST_F(FacePixelsTest, AnswerFaceUpShowsItsPictureCentred)
 {
