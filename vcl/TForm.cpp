@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "AccessibleFactory.h"
 #include "HintController.h"
 #include "PropertyValue.h"
 #include "TApplication.h"
@@ -67,6 +68,7 @@ TForm::TForm(QWidget *owner)
     , m_systemIsRightToLeft(QLocale::system().textDirection() == Qt::RightToLeft)
     , m_hints(std::make_unique<HintController>(this))
 {
+    AccessibleFactory::install();
     TControl::setVisible(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
