@@ -141,9 +141,20 @@ void TGauge::drawText(QImage &image) const
     painter.drawImage(0, 0, glyphs);
 }
 
+TGauge::Look TGauge::look() const
+{
+    return {QSize(Width(), Height()), percentage(), m_showText, m_borderStyle,
+            colorToQColor(m_foreColor).rgb(), colorToQColor(m_backColor).rgb(), Font()};
+}
+
 void TGauge::paint(QPainter &painter)
 {
-    painter.drawImage(0, 0, render());
+    const Look current = look();
+    if (current != m_paintedLook) {
+        m_picture = render();
+        m_paintedLook = current;
+    }
+    painter.drawImage(0, 0, m_picture);
 }
 
 bool TGauge::readProperty(const DfmProperty &property)

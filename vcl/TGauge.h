@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <optional>
+
 enum class TBorderStyle { bsNone, bsSingle };
 
 // A horizontal bar showing Progress as a percentage of MinValue .. MaxValue, with the
@@ -41,6 +43,20 @@ public:
     bool readProperty(const DfmProperty &property) override;
 
 private:
+    // Everything the picture depends on.
+    struct Look
+    {
+        QSize size;
+        int percentage;
+        bool showText;
+        TBorderStyle borderStyle;
+        QRgb foreColor;
+        QRgb backColor;
+        TFont font;
+        bool operator==(const Look &) const = default;
+    };
+
+    Look look() const;
     QRect innerRect() const;
     void drawText(QImage &image) const;
 
@@ -51,4 +67,8 @@ private:
     TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
     TColor m_foreColor = clBlack;
     TColor m_backColor = clWhite;
+    // The window repaints the gauge at every change of its colour: the picture is made
+    // again only when its look has changed.
+    std::optional<Look> m_paintedLook;
+    QImage m_picture;
 };

@@ -444,6 +444,16 @@ TEST_P(GaugeOnTheFinalScreen, BarAndTextAsTheScoreGivesThem)
 
 INSTANTIATE_TEST_SUITE_P(Scores, GaugeOnTheFinalScreen, testing::Values(0, 1, 2, 55, 110));
 
+// The gauge keeps its picture between the window's repaints; a new value is drawn anew.
+TEST_F(FlickerTest, GaugeShowsANewValueAfterItWasPainted)
+{
+    answerAll(answersFor(55));
+    const QRect bounds = form().Gauge1->BoundsRect();
+    expectGauge(picture().copy(bounds), ExpectedGauge(*form().Gauge1, 55), "55");
+    form().Gauge1->setProgress(110);
+    expectGauge(picture().copy(bounds), ExpectedGauge(*form().Gauge1, 110), "then 110");
+}
+
 // Qt supplies no timer to an object whose thread has no event loop: Timer1 is moved to a
 // thread whose loop has ended, and the system then refuses it at step 2.
 class TimerRefusal : public FlickerTest
