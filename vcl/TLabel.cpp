@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // "&" marks an accelerator and "&&" stands for one "&", as the platform draws labels.
@@ -53,7 +55,7 @@ void TLabel::setTransparent(bool transparent)
 
 void TLabel::adjustBounds()
 {
-    if (!m_autoSize)
+    if (!m_autoSize || isLoading())
         return;
     const QFontMetrics metrics(Font().toQFont());
     // An empty label keeps the size of one space, so that it can still be seen.
@@ -62,7 +64,33 @@ void TLabel::adjustBounds()
     setBounds(Left(), Top(), width, metrics.height());
 }
 
+TLabel::Look TLabel::look(qreal devicePixelRatio) const
+{
+    return {QSize(Width(), Height()), m_caption, Font(), colorToQColor(Color()).rgb(),
+            colorToQColor(Font().Color).rgb(), UseRightToLeftReading(), devicePixelRatio};
+}
+
 void TLabel::paint(QPainter &painter)
+{
+    if (m_transparent) {
+        drawOn(painter);
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const Look current = look(ratio);
+    if (current != m_paintedLook) {
+        m_picture = QImage(QSize(std::max(Width(), 0), std::max(Height(), 0)) * ratio, QImage::Format_RGB32);
+        m_picture.setDevicePixelRatio(ratio);
+        if (!m_picture.isNull()) {
+            QPainter picture(&m_picture);
+            drawOn(picture);
+        }
+        m_paintedLook = current;
+    }
+    painter.drawImage(0, 0, m_picture);
+}
+
+void TLabel::drawOn(QPainter &painter) const
 {
     const QRect area(0, 0, Width(), Height());
     painter.save();
@@ -93,6 +121,12 @@ void TLabel::scaleBy(int multiplier, int divider)
     adjustBounds();
 }
 
+void TLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    adjustBounds();
+}
+
 bool TLabel::readProperty(const DfmProperty &property)
 {
     using namespace PropertyValue;
@@ -105,7 +139,5 @@ bool TLabel::readProperty(const DfmProperty &property)
         setTransparent(toBoolean(property));
     else if (!TGraphicControl::readProperty(property))
         return false;
-    // Stored sizes give way to the text's, whatever order the properties come in.
-    adjustBounds();
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include "TGraphicControl.h"
 
+#include <QImage>
 #include <QString>
+
+#include <optional>
 
 // One line of text on the parent's surface. With AutoSize it is exactly as wide as its
 // text and as high as its font, keeping its left edge.
@@ -23,6 +26,7 @@ public:
 
     void paint(QPainter &painter) override;
     void scaleBy(int multiplier, int divider) override;
+    void Loaded() override;
     bool readProperty(const DfmProperty &property) override;
 
 protected:
@@ -30,9 +34,28 @@ protected:
     void bidiModeChanged() override;
 
 private:
+    // Everything the picture of an opaque label depends on.
+    struct Look
+    {
+        QSize size;
+        QString caption;
+        TFont font;
+        QRgb color;
+        QRgb fontColor;
+        bool rightToLeftReading;
+        qreal devicePixelRatio;
+        bool operator==(const Look &) const = default;
+    };
+
+    Look look(qreal devicePixelRatio) const;
+    void drawOn(QPainter &painter) const;
     void adjustBounds();
 
     QString m_caption;
     bool m_autoSize = true;
     bool m_transparent = false;
+    // The window repaints its labels at every change of its colour; laying the text out
+    // each time is the dear part, so an opaque label keeps its picture until its look changes.
+    std::optional<Look> m_paintedLook;
+    QImage m_picture;
 };

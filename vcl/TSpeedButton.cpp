@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int frameWidth = 2;
@@ -75,6 +77,23 @@ QPoint TSpeedButton::glyphOrigin(QSize buttonSize, QSize glyphSize, bool down)
 }
 
 void TSpeedButton::paint(QPainter &painter)
+{
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const Look current{QSize(Width(), Height()), m_down, m_transparent, m_drawnGlyph.cacheKey(),
+                       QApplication::palette().cacheKey(), ratio};
+    if (current != m_paintedLook) {
+        m_picture = QImage(QSize(std::max(Width(), 0), std::max(Height(), 0)) * ratio, QImage::Format_RGB32);
+        m_picture.setDevicePixelRatio(ratio);
+        if (!m_picture.isNull()) {
+            QPainter picture(&m_picture);
+            drawOn(picture);
+        }
+        m_paintedLook = current;
+    }
+    painter.drawImage(0, 0, m_picture);
+}
+
+void TSpeedButton::drawOn(QPainter &painter) const
 {
     const QRect face(0, 0, Width(), Height());
     painter.save();

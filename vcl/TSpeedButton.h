@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QSize>
 
+#include <optional>
+
 // A picture push button without a window. One picture for every look, no caption, no
 // group: it never stays down. A left press tracks the pointer; the release clicks it
 // when the pointer is still on it.
@@ -35,6 +37,19 @@ public:
     bool readProperty(const DfmProperty &property) override;
 
 private:
+    // Everything the button's picture depends on.
+    struct Look
+    {
+        QSize size;
+        bool down;
+        bool transparent;
+        qint64 glyph;
+        qint64 palette;
+        qreal devicePixelRatio;
+        bool operator==(const Look &) const = default;
+    };
+
+    void drawOn(QPainter &painter) const;
     void setDown(bool down);
     void endTracking();
     void updateDrawnGlyph();
@@ -44,4 +59,8 @@ private:
     bool m_transparent = true;
     bool m_down = false;
     bool m_tracking = false;
+    // The window repaints its buttons at every change of its colour: the face and the
+    // picture on it are drawn once for each look and then copied.
+    std::optional<Look> m_paintedLook;
+    QImage m_picture;
 };
