@@ -98,6 +98,7 @@ TComponent *createChild(TForm &form, const DfmObject &object)
     if (form.FindComponent(object.name))
         fail(object.line, QStringLiteral("a component named %1 already exists").arg(object.name));
     component->Name = object.name;
+    component->beginLoading();
     TComponent *child = form.insertComponent(std::move(component));
     readProperties(form, *child, object);
     return child;
@@ -108,10 +109,13 @@ TComponent *createChild(TForm &form, const DfmObject &object)
 void readForm(TForm &form, const DfmObject &root)
 {
     form.Name = root.name;
+    form.beginLoading();
     readProperties(form, form, root);
     FieldBinder fields(form);
     for (const DfmObject &object : root.children)
         fields.bind(object, createChild(form, object));
     fields.checkAllBound(root);
+    for (TComponent *component : form.Components())
+        component->Loaded();
     form.Loaded();
 }

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -83,8 +83,9 @@ TApplication::TApplication()
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
     d->window = std::make_unique<ApplicationWindow>(*this);
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        setIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Named by its format: a resource name without a suffix would make Qt guess it.
+    if (const QPixmap icon(QStringLiteral(":/MAINICON"), "PNG"); !icon.isNull())
+        setIcon(QIcon(icon));
     Application = this;
 }
 

@@ -24,4 +24,13 @@ public:
     // Binds a handler that the stored layout names to one of its events. Returns false
     // when the class has no such event or the handler has another signature.
     virtual bool assignEvent(const QString &, const TMethod &) { return false; }
+
+    // While a stored layout is read its properties arrive one at a time; work that needs
+    // them all waits for Loaded(), which the reader calls once everything is read.
+    bool isLoading() const { return m_loading; }
+    void beginLoading() { m_loading = true; }
+    virtual void Loaded() { m_loading = false; }
+
+private:
+    bool m_loading = false;
 };

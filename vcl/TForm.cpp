@@ -167,6 +167,7 @@ int TForm::measureTextHeight(const TFont &font)
 
 void TForm::Loaded()
 {
+    TWinControl::Loaded();
     if (m_scaled)
         scaleToScreen(qRound(screen()->logicalDotsPerInchY()));
 }

@@ -88,7 +88,7 @@ public:
     static int measureTextHeight(const TFont &font);
 
     // The layout has been read: scales it to the screen unless Scaled is false.
-    void Loaded();
+    void Loaded() override;
 
     TNotifyEvent OnActivate;
 

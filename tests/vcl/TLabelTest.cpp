@@ -79,6 +79,8 @@ TEST(TLabelSize, FollowsItsTextAndFontKeepingTheLeftEdge)
 TEST(TLabelSize, StoredSizeGivesWayWhateverTheOrderOfTheProperties)
 {
     TLabel label;
+    // As the reader does: the properties one by one, then Loaded.
+    label.beginLoading();
     for (const DfmProperty &p : {property("Left", integer(24)), property("Top", integer(480)),
                                  property("Width", integer(209)), property("Height", integer(19)),
                                  property("Caption", text(DfmValue::Kind::String, QStringLiteral(" a.b/c"))),
@@ -90,6 +92,7 @@ TEST(TLabelSize, StoredSizeGivesWayWhateverTheOrderOfTheProperties)
                                  property("ParentFont", text(DfmValue::Kind::Identifier, QStringLiteral("False"))),
                                  property("Width", integer(300))})
         ASSERT_TRUE(label.readProperty(p)) << p.name.toStdString();
+    label.Loaded();
     EXPECT_EQ(label.BoundsRect(), QRect(QPoint(24, 480), textSize(addressFont(), QStringLiteral(" a.b/c"))));
     EXPECT_EQ(label.Color(), clMaroon);
     EXPECT_FALSE(label.ParentColor());
