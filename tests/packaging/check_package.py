@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""What the program brings to a Linux desktop: the tree that `cmake --install` lays out,
+checked file by file and by the desktop's own validators, and the Debian package that
+CPack builds, read back with dpkg-deb and installed with dpkg into a throwaway root."""
+
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+ICON_SIZES = (32, 48, 64, 128, 256)
+RUNTIME_PACKAGES = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins",
+                    "fonts-dejavu-core", "fonts-liberation")
+TOOL_PACKAGES = {
+    "desktop-file-validate": "desktop-file-utils",
+    "appstreamcli": "appstream",
+    "dpkg-deb": "dpkg",
+}
+XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
+
+ARGS = None
+
+
+def tool(name):
+    path = shutil.which(name)
+    if not path:
+        raise AssertionError(f"{name} is missing: install Debian's package {TOOL_PACKAGES[name]}")
+    return path
+
+
+def run(command, **kwargs):
+    result = subprocess.run(command, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        raise AssertionError(f"{' '.join(map(str, command))} failed ({result.returncode}):\n"
+                             f"{result.stdout}{result.stderr}")
+    return result.stdout
+
+
+def expected_files():
+    """Every file the program installs, relative to the prefix."""
+    app_id = ARGS.app_id
+    files = {
+        "bin/zhutkomer",
+        f"share/applications/{app_id}.desktop",
+        f"share/metainfo/{app_id}.metainfo.xml",
+    }
+    files.update(f"share/icons/hicolor/{size}x{size}/apps/{app_id}.png" for size in ICON_SIZES)
+    return files
+
+
+def files_under(root):
+    return {str(path.relative_to(root)) for path in root.rglob("*") if path.is_file()}
+
+
+def desktop_entry(path):
+    """The keys of the [Desktop Entry] group, localised ones as 'Name[ru]'."""
+    entries = {}
+    group = None
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if not line or line.startswith("#"):
+            continue
+        if line.startswith("["):
+            group = line
+            continue
+        if group == "[Desktop Entry]":
+            key, _, value = line.partition("=")
+            entries[key] = value
+    return entries
+
+
+def png_size(path):
+    data = path.read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise AssertionError(f"{path} is not a PNG file")
+    return struct.unpack(">II", data[16:24])
+
+
+def depends_clauses(depends):
+    """'a (>= 1), b | c' as [['a', 'b'...]...]: each clause its alternatives' names and
+    version conditions."""
+    clauses = []
+    for clause in depends.split(","):
+        alternatives = []
+        for alternative in clause.split("|"):
+            name, _, condition = alternative.strip().partition(" ")
+            alternatives.append((name, condition.strip("() ")))
+        clauses.append(alternatives)
+    return clauses
+
+
+class InstalledTree(unittest.TestCase):
+    """cmake --install into a DESTDIR."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = Path(tempfile.mkdtemp(prefix="zhutkomer-install-"))
+        env = dict(os.environ, DESTDIR=str(cls.work))
+        run(["cmake", "--install", ARGS.build, "--prefix", "/usr"], env=env)
+        cls.prefix = cls.work / "usr"
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work)
+
+    def test_every_file_and_nothing_else(self):
+        self.assertEqual(files_under(self.work), {f"usr/{name}" for name in expected_files()})
+        binary = self.prefix / "bin/zhutkomer"
+        self.assertTrue(os.access(binary, os.X_OK))
+        self.assertEqual(binary.read_bytes()[:4], b"\x7fELF")
+
+    def test_desktop_entry_starts_the_installed_program_with_its_icon(self):
+        path = self.prefix / f"share/applications/{ARGS.app_id}.desktop"
+        entry = desktop_entry(path)
+        self.assertEqual(entry["Type"], "Application")
+        self.assertEqual(entry["Name[ru]"], "Жуткомер!")
+        self.assertTrue(entry["Name"], "a name for every other language")
+        self.assertTrue(entry["Comment"] and entry["Comment[ru]"])
+        self.assertEqual(entry["Exec"], "zhutkomer")
+        self.assertTrue((self.prefix / "bin" / entry["Exec"]).is_file())
+        self.assertEqual(entry["Icon"], ARGS.app_id)
+        self.assertEqual(entry["Terminal"], "false")
+        self.assertIn("Game", entry["Categories"].split(";"))
+        # Qt names the windows' class after the executable.
+        self.assertEqual(entry["StartupWMClass"], Path(entry["Exec"]).name)
+        run([tool("desktop-file-validate"), path])
+
+    def test_icons_in_every_size_of_the_theme(self):
+        sources = {32: ARGS.resources / "MainIcon.png"}
+        sources.update({size: ARGS.resources / f"icons/zhutkomer-{size}.png" for size in ICON_SIZES[1:]})
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                icon = self.prefix / f"share/icons/hicolor/{size}x{size}/apps/{ARGS.app_id}.png"
+                self.assertEqual(png_size(icon), (size, size))
+                self.assertEqual(icon.read_bytes(), sources[size].read_bytes(), "our own picture")
+
+    def test_metainfo_describes_the_desktop_entry(self):
+        path = self.prefix / f"share/metainfo/{ARGS.app_id}.metainfo.xml"
+        component = ElementTree.parse(path).getroot()
+        self.assertEqual(component.get("type"), "desktop-application")
+        self.assertEqual(component.findtext("id"), ARGS.app_id)
+        self.assertEqual(component.findtext("metadata_license"), "CC0-1.0")
+        self.assertEqual(component.findtext("project_license"), "LicenseRef-proprietary")
+        names = {name.get(XML_LANG): name.text for name in component.findall("name")}
+        self.assertEqual(names["ru"], "Жуткомер!")
+        self.assertIn(None, names, "an untranslated name")
+        launchable = component.find("launchable")
+        self.assertEqual(launchable.get("type"), "desktop-id")
+        self.assertTrue((self.prefix / "share/applications" / launchable.text).is_file())
+        self.assertEqual(component.find("releases/release").get("version"), ARGS.version)
+        self.assertEqual(component.findtext("provides/binary"), "zhutkomer")
+        run([tool("appstreamcli"), "validate", "--no-net", path])
+        # The tree as a whole: the metadata, the desktop entry it names and its icons.
+        run([tool("appstreamcli"), "validate-tree", "--no-net", self.work])
+
+
+class DebianPackage(unittest.TestCase):
+    """cpack -G DEB, read back with dpkg-deb and installed into a throwaway root."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = Path(tempfile.mkdtemp(prefix="zhutkomer-deb-"))
+        run(["cpack", "--config", Path(ARGS.build) / "CPackConfig.cmake", "-G", "DEB", "-B", cls.work])
+        packages = list(cls.work.glob("*.deb"))
+        if len(packages) != 1:
+            raise AssertionError(f"cpack made {packages}, not one package")
+        cls.deb = packages[0]
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work)
+
+    def field(self, name):
+        return run([tool("dpkg-deb"), "--field", self.deb, name]).strip()
+
+    def test_control_fields(self):
+        architecture = run(["dpkg", "--print-architecture"]).strip()
+        self.assertEqual(self.field("Package"), "zhutkomer")
+        self.assertEqual(self.field("Version"), ARGS.version)
+        self.assertEqual(self.field("Architecture"), architecture)
+        self.assertEqual(self.deb.name, f"zhutkomer_{ARGS.version}_{architecture}.deb")
+        self.assertTrue(self.field("Maintainer"))
+        self.assertIn("«Тест: маньяк ли ты?»: 34 questions", self.field("Description"))
+        self.assertIn("Depends", run([tool("dpkg-deb"), "--info", self.deb]))
+
+    def test_depends_on_debians_qt_and_fonts_that_this_system_has(self):
+        clauses = depends_clauses(self.field("Depends"))
+        names = {name for clause in clauses for name, _ in clause}
+        for package in RUNTIME_PACKAGES:
+            self.assertIn(package, names)
+        # This machine is a Debian 12 with Debian's packages: each clause must be met here.
+        for clause in clauses:
+            with self.subTest(clause=clause):
+                self.assertTrue(any(self.installed_satisfies(name, condition) for name, condition in clause))
+
+    @staticmethod
+    def installed_satisfies(name, condition):
+        query = subprocess.run(["dpkg-query", "-W", "-f", "${Status}\t${Version}", name],
+                               capture_output=True, text=True)
+        status, _, version = query.stdout.partition("\t")
+        if query.returncode != 0 or not status.endswith("installed"):
+            return False
+        if not condition:
+            return True
+        relation, _, wanted = condition.partition(" ")
+        return subprocess.run(["dpkg", "--compare-versions", version, relation, wanted]).returncode == 0
+
+    def test_contents_are_the_installed_tree_owned_by_root(self):
+        listing = run([tool("dpkg-deb"), "--contents", self.deb]).splitlines()
+        files = {}
+        for line in listing:
+            mode, owner, _size, _date, _time, path = line.split(None, 5)
+            if not mode.startswith("d"):
+                files[path.removeprefix("./usr/")] = (mode, owner)
+        self.assertEqual(set(files), expected_files())
+        self.assertEqual(files["bin/zhutkomer"], ("-rwxr-xr-x", "root/root"))
+        for name, (mode, owner) in files.items():
+            self.assertEqual(owner, "root/root", name)
+            if name != "bin/zhutkomer":
+                self.assertEqual(mode, "-rw-r--r--", name)
+
+    def test_installs_and_removes_with_dpkg_in_a_throwaway_root(self):
+        root = self.work / "root"
+        admin = root / "var/lib/dpkg"
+        (admin / "info").mkdir(parents=True)
+        (admin / "updates").mkdir()
+        (admin / "status").touch()
+        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null"]
+        # The dependencies live on this system, not in the empty root.
+        run(dpkg + ["--force-depends", "--install", self.deb])
+        self.assertIn("install ok installed", run(dpkg + ["--status", "zhutkomer"]))
+        for name in expected_files():
+            self.assertTrue((root / "usr" / name).is_file(), name)
+        libraries = run(["ldd", root / "usr/bin/zhutkomer"])
+        self.assertNotIn("not found", libraries)
+        self.assertIn("libQt6Widgets.so.6", libraries)
+
+        run(dpkg + ["--remove", "zhutkomer"])
+        self.assertEqual(files_under(root / "usr") if (root / "usr").exists() else set(), set())
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", required=True, help="the configured and built build folder")
+    parser.add_argument("--app-id", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--resources", required=True, type=Path)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
