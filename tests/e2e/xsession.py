@@ -348,11 +348,12 @@ class XSession:
             env["DISPLAY"] = self.display
         return env
 
-    def _spawn(self, name, args, **kwargs):
+    def _spawn(self, name, args, extra_env=None, **kwargs):
         log = open(self._log(name), "wb")
         try:
             process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                       env=self.env(), cwd=self.workdir, start_new_session=True,
+                                       env={**self.env(), **(extra_env or {})}, cwd=self.workdir,
+                                       start_new_session=True,
                                        preexec_fn=_die_with_harness, **kwargs)
         finally:
             log.close()
@@ -481,11 +482,12 @@ class XSession:
 
     # --- the program ----------------------------------------------------------------
 
-    def start_program(self, path, args=()):
+    def start_program(self, path, args=(), extra_env=None):
+        """extra_env: variables for the program alone, on top of the session's."""
         if self.program is not None:
             raise RuntimeError("one program per session")
         started = time.monotonic()
-        popen = self._spawn("program", [path, *args])
+        popen = self._spawn("program", [path, *args], extra_env)
         self.program = Program(popen, self._log("program"), started)
         return self.program
 
@@ -606,7 +608,15 @@ class XSession:
     # --- real input -----------------------------------------------------------------
 
     def mouse_move(self, x, y):
+        # --sync waits for the pointer to move, which it never does when it is there already.
+        if self.pointer() == (x, y):
+            return
         self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
+    def pointer(self):
+        """Where the pointer is on the screen."""
+        fields = dict(re.findall(r"^(\w+)=(\d+)$", self.run(["xdotool", "getmouselocation", "--shell"]).stdout, re.M))
+        return int(fields["X"]), int(fields["Y"])
 
     def mouse_down(self, button=1):
         self.run(["xdotool", "mousedown", str(button)])
