@@ -15,6 +15,8 @@ int main(int, char *argv[])
     char *qtArgv[] = {argv[0], nullptr};
     QApplication qtApplication(qtArgc, qtArgv);
 
+    // Lets the desktop match the window to its menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zhutkomer"));
     TApplication application;
     application.setTitle(QStringLiteral("Жуткомер!"));
     try {
