@@ -264,6 +264,39 @@ def typing_changes_only_the_screen(program, journey):
         expect.done()
 
 
+def paste_with_nothing_to_paste(program, journey):
+    """A middle click into a text box pastes the selection, Ctrl+V the clipboard; with neither
+    owned by any program there is nothing to paste, and nothing happens."""
+    with Run(program, journey) as run:
+        window, session, expect = run.window, run.session, run.expect
+        for memo, design, how, paste in [(window.memo1, MEMO1, "a middle click", lambda: session.click(2)),
+                                         (window.memo2, MEMO2, "Ctrl+V", lambda: session.key("ctrl+v"))]:
+            box = window.rect(design)
+            before = memo.text()
+            session.mouse_move(box.x + box.width // 2, box.y + box.height // 2)
+            session.click(1)
+            paste()
+            # Typed after the paste, so once it shows the paste has been handled.
+            session.type_text("!")
+
+            def probe(memo=memo):
+                try:
+                    return memo.text()
+                except JourneyFailure:
+                    if run.program.running():
+                        raise
+                    return None
+
+            seen = session.poll(probe, lambda text, before=before: not run.program.running() or text != before,
+                                SETTLE, f"the text typed after {how}", program_may_exit=True)
+            if not run.program.running():
+                raise JourneyFailure(f"the program ended with code {run.program.popen.returncode} at {how} "
+                                     f"into a text box with nothing to paste")
+            expect.equal(f"the text box after {how} and a typed \"!\"", seen.replace("!", ""), before)
+        run.close_and_expect_exit("a close request", lambda: session.close_request(run.form))
+        expect.done()
+
+
 JOURNEYS = {
     "highest_everywhere": highest_everywhere,
     "no_option_ever": no_option_ever,
@@ -273,6 +306,7 @@ JOURNEYS = {
     "close_box_midway": close_box_midway,
     "close_request_midway": close_request_midway,
     "typing_changes_only_the_screen": typing_changes_only_the_screen,
+    "paste_with_nothing_to_paste": paste_with_nothing_to_paste,
 }
 
 if __name__ == "__main__":
