@@ -17,7 +17,7 @@ import sys
 import time
 
 import program_window as pw
-from questionnaire import FACE, MEMO1, MEMO2, MEMO3, OPTIONS
+from questionnaire import FACE, MEMO1, MEMO2, MEMO3, OPTIONS, WindowPlaces
 from xsession import SCREEN_SIZE, SETTLE, JourneyFailure, Rect, XSession
 
 DEFAULT_SEED = 20240611
@@ -49,10 +49,10 @@ class MonkeySession(XSession):
 class Monkey:
     """Writes random xdotool commands, keeping track of the buttons it holds."""
 
-    def __init__(self, rng, window_rect, scale_rect, other):
+    def __init__(self, rng, places, other):
         self.rng = rng
-        self.client = window_rect
-        self.scale_rect = scale_rect
+        self.client = places.client
+        self.scale_rect = places.rect
         self.other = other
         self.held = set()
         self.events = 0
@@ -164,16 +164,7 @@ def life(program, number, rng, deadline, workdir):
         form = session.find_window(pw.TITLE)
         other = session.start_other_window()
         session.run(["xdotool", "windowactivate", str(form)])
-        height = pw.window_font_text_height(session)
-        client = session.client_geometry(form)
-
-        def scale_rect(design):
-            x, y, width, height_ = design
-            left, top = pw.scaled(x, height), pw.scaled(y, height)
-            return Rect(client.x + left, client.y + top,
-                        pw.scaled(x + width, height) - left, pw.scaled(y + height_, height) - top)
-
-        monkey = Monkey(rng, client, scale_rect, other)
+        monkey = Monkey(rng, WindowPlaces(session, form), other)
         batches = 0
         started = time.monotonic()
         log_path = os.path.join(workdir, f"monkey-{number}.events.log")

@@ -85,28 +85,14 @@ def is_red(colour):
     return colour == RED
 
 
-class TestWindow:
-    """The shown test window of the program in an AccessibleSession."""
+class WindowPlaces:
+    """Where the controls of the shown test window lie on the screen."""
 
     def __init__(self, session, form):
         self.session = session
         self.form = form
         self.text_height = pw.window_font_text_height(session)
         self.client = session.client_geometry(form)
-        window = Reader(session).window(pw.TITLE)
-        children = [(c, c.role()) for c in window.children()]
-        memos = [c for c, role in children if role == "text"]
-        self.options = [c for c, role in children if role == "radio button"]
-        if len(memos) != 3 or len(self.options) != 5:
-            raise JourneyFailure(f"the window shows {len(memos)} text boxes and {len(self.options)} options "
-                                 f"to assistive technology, 3 and 5 expected: {[role for _, role in children]}")
-        self.memo1, self.memo2, self.memo3 = memos
-        seen = self.memo1.extents()
-        expected = self.rect(MEMO1)
-        if tuple(seen) != (expected.x, expected.y, expected.width, expected.height):
-            raise JourneyFailure(f"the first text box lies at {seen}, the question text's place is {expected}")
-
-    # --- places ---------------------------------------------------------------------
 
     def rect(self, design):
         """A rectangle of the stored layout on the screen, scaled as the window scales it."""
@@ -127,6 +113,67 @@ class TestWindow:
 
     def background_points(self):
         return pw.background_screen_points(self.session, self.form)
+
+    def gauge_report(self, picture, score):
+        """What is wrong with the gauge on the picture for this final score; empty when right.
+
+        The bar covers the inner area up to the bar end; the percentage is drawn centred in
+        the colour opposite to what lies beneath it.
+        """
+        gauge = self.rect(GAUGE)
+        inner = Rect(gauge.x + 1, gauge.y + 1, gauge.width - 2, gauge.height - 2)
+        problems = []
+        frame = [(x, gauge.y) for x in range(gauge.x, gauge.right)] + \
+                [(x, gauge.bottom - 1) for x in range(gauge.x, gauge.right)] + \
+                [(gauge.x, y) for y in range(gauge.y, gauge.bottom)] + \
+                [(gauge.right - 1, y) for y in range(gauge.y, gauge.bottom)]
+        off_frame = sorted({picture.pixel(*p) for p in frame} - {(0, 0, 0)})
+        if off_frame:
+            problems.append(f"the gauge's frame {gauge} is not all black: {off_frame[:5]}")
+        percent = score * 100 // MAXIMUM
+        # Counted from the gauge's left edge, exclusive: 0 draws no bar, 100 fills the inner area.
+        bar_end = (inner.width + 1) * percent // 100
+
+        def base(x):
+            return (0, 0, 0) if x - gauge.x < bar_end else (255, 255, 255)
+
+        text = [(x, y) for y in range(inner.y, inner.bottom) for x in range(inner.x, inner.right)
+                if picture.pixel(x, y) != base(x)]
+        if not text:
+            return problems + [f"no percentage on the gauge (bar end {bar_end} of {inner.width})"]
+        xs, ys = [x for x, _ in text], [y for _, y in text]
+        box = Rect(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+        centre = (box.x + box.width / 2 - inner.x, box.y + box.height / 2 - inner.y)
+        if abs(centre[0] - inner.width / 2) > 3 or abs(centre[1] - inner.height / 2) > 4 or box.width > 120:
+            problems.append(f"with bar end {bar_end} of {inner.width}, the pixels off the bar's colours form "
+                            f"{box} (inner area {inner}), not a centred percentage")
+        inverse = [p for p in text if all(abs(c - (255 - b)) <= 16 for c, b in zip(picture.pixel(*p), base(p[0])))]
+        if not inverse:
+            problems.append("no pixel of the percentage is drawn in the inverse of what lies beneath it")
+        grey = [picture.pixel(*p) for p in text if max(picture.pixel(*p)) - min(picture.pixel(*p)) > 8]
+        if grey:
+            problems.append(f"coloured pixels in the gauge's inner area: {grey[:5]}")
+        return problems
+
+
+class TestWindow(WindowPlaces):
+    """The shown test window of the program in an AccessibleSession, its texts read as a
+    screen reader reads them."""
+
+    def __init__(self, session, form):
+        super().__init__(session, form)
+        window = Reader(session).window(pw.TITLE)
+        children = [(c, c.role()) for c in window.children()]
+        memos = [c for c, role in children if role == "text"]
+        self.options = [c for c, role in children if role == "radio button"]
+        if len(memos) != 3 or len(self.options) != 5:
+            raise JourneyFailure(f"the window shows {len(memos)} text boxes and {len(self.options)} options "
+                                 f"to assistive technology, 3 and 5 expected: {[role for _, role in children]}")
+        self.memo1, self.memo2, self.memo3 = memos
+        seen = self.memo1.extents()
+        expected = self.rect(MEMO1)
+        if tuple(seen) != (expected.x, expected.y, expected.width, expected.height):
+            raise JourneyFailure(f"the first text box lies at {seen}, the question text's place is {expected}")
 
     # --- what is on screen ----------------------------------------------------------
 
@@ -185,44 +232,3 @@ class TestWindow:
             self.wait_final_screen()
 
     # --- pixels ---------------------------------------------------------------------
-
-    def gauge_report(self, picture, score):
-        """What is wrong with the gauge on the picture for this final score; empty when right.
-
-        The bar covers the inner area up to the bar end; the percentage is drawn centred in
-        the colour opposite to what lies beneath it.
-        """
-        gauge = self.rect(GAUGE)
-        inner = Rect(gauge.x + 1, gauge.y + 1, gauge.width - 2, gauge.height - 2)
-        problems = []
-        frame = [(x, gauge.y) for x in range(gauge.x, gauge.right)] + \
-                [(x, gauge.bottom - 1) for x in range(gauge.x, gauge.right)] + \
-                [(gauge.x, y) for y in range(gauge.y, gauge.bottom)] + \
-                [(gauge.right - 1, y) for y in range(gauge.y, gauge.bottom)]
-        off_frame = sorted({picture.pixel(*p) for p in frame} - {(0, 0, 0)})
-        if off_frame:
-            problems.append(f"the gauge's frame {gauge} is not all black: {off_frame[:5]}")
-        percent = score * 100 // MAXIMUM
-        # Counted from the gauge's left edge, exclusive: 0 draws no bar, 100 fills the inner area.
-        bar_end = (inner.width + 1) * percent // 100
-
-        def base(x):
-            return (0, 0, 0) if x - gauge.x < bar_end else (255, 255, 255)
-
-        text = [(x, y) for y in range(inner.y, inner.bottom) for x in range(inner.x, inner.right)
-                if picture.pixel(x, y) != base(x)]
-        if not text:
-            return problems + [f"no percentage on the gauge (bar end {bar_end} of {inner.width})"]
-        xs, ys = [x for x, _ in text], [y for _, y in text]
-        box = Rect(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
-        centre = (box.x + box.width / 2 - inner.x, box.y + box.height / 2 - inner.y)
-        if abs(centre[0] - inner.width / 2) > 3 or abs(centre[1] - inner.height / 2) > 4 or box.width > 120:
-            problems.append(f"with bar end {bar_end} of {inner.width}, the pixels off the bar's colours form "
-                            f"{box} (inner area {inner}), not a centred percentage")
-        inverse = [p for p in text if all(abs(c - (255 - b)) <= 16 for c, b in zip(picture.pixel(*p), base(p[0])))]
-        if not inverse:
-            problems.append("no pixel of the percentage is drawn in the inverse of what lies beneath it")
-        grey = [picture.pixel(*p) for p in text if max(picture.pixel(*p)) - min(picture.pixel(*p)) > 8]
-        if grey:
-            problems.append(f"coloured pixels in the gauge's inner area: {grey[:5]}")
-        return problems
