@@ -92,23 +92,37 @@ int TGauge::barEnd() const
     return std::min(span, end);
 }
 
-QImage TGauge::render() const
+namespace {
+
+// A logical rectangle in device pixels, each edge rounded as the image's own size is,
+// so neighbouring areas share their edges and none is smoothed.
+QRect toDevice(const QRect &rect, qreal ratio)
 {
-    QImage image(std::max(Width(), 0), std::max(Height(), 0), QImage::Format_RGB32);
+    return QRect(QPoint(qRound(rect.left() * ratio), qRound(rect.top() * ratio)),
+                 QPoint(qRound((rect.right() + 1) * ratio) - 1, qRound((rect.bottom() + 1) * ratio) - 1));
+}
+
+} // namespace
+
+QImage TGauge::render(qreal devicePixelRatio) const
+{
+    const QSize size(std::max(Width(), 0), std::max(Height(), 0));
+    QImage image(size * devicePixelRatio, QImage::Format_RGB32);
     if (image.isNull())
         return image;
     image.fill(Qt::black);
     const QRect inner = innerRect();
     {
         QPainter painter(&image);
-        painter.fillRect(inner, colorToQColor(m_backColor));
+        painter.fillRect(toDevice(inner, devicePixelRatio), colorToQColor(m_backColor));
         const int end = barEnd();
         // The bar runs down to the row the inner height plus one names, like its end.
         const int bottom = inner.height() + 1;
+        const QRect bar(inner.left(), inner.top(), end - inner.left(), bottom - inner.top());
         if (end > inner.left())
-            painter.fillRect(QRect(inner.left(), inner.top(), end - inner.left(), bottom - inner.top()),
-                             colorToQColor(m_foreColor));
+            painter.fillRect(toDevice(bar, devicePixelRatio), colorToQColor(m_foreColor));
     }
+    image.setDevicePixelRatio(devicePixelRatio);
     if (m_showText)
         drawText(image);
     return image;
@@ -128,6 +142,7 @@ void TGauge::drawText(QImage &image) const
     const int y = (inner.height() + 1 - metrics.height()) / 2;
 
     QImage glyphs(image.size(), QImage::Format_RGB32);
+    glyphs.setDevicePixelRatio(image.devicePixelRatio());
     glyphs.fill(Qt::black);
     {
         QPainter painter(&glyphs);
@@ -141,17 +156,18 @@ void TGauge::drawText(QImage &image) const
     painter.drawImage(0, 0, glyphs);
 }
 
-TGauge::Look TGauge::look() const
+TGauge::Look TGauge::look(qreal devicePixelRatio) const
 {
     return {QSize(Width(), Height()), percentage(), m_showText, m_borderStyle,
-            colorToQColor(m_foreColor).rgb(), colorToQColor(m_backColor).rgb(), Font()};
+            colorToQColor(m_foreColor).rgb(), colorToQColor(m_backColor).rgb(), Font(), devicePixelRatio};
 }
 
 void TGauge::paint(QPainter &painter)
 {
-    const Look current = look();
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const Look current = look(ratio);
     if (current != m_paintedLook) {
-        m_picture = render();
+        m_picture = render(ratio);
         m_paintedLook = current;
     }
     painter.drawImage(0, 0, m_picture);

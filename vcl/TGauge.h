@@ -36,8 +36,9 @@ public:
     // The column, counted from the gauge's left edge, where the bar stops (exclusive).
     int barEnd() const;
 
-    // The gauge's picture, as paint() copies it to the parent.
-    QImage render() const;
+    // The gauge's picture, as paint() copies it to the parent: its pixels are those of
+    // a device of the given ratio, so neither the bar's end nor the text is smoothed.
+    QImage render(qreal devicePixelRatio = 1) const;
     void paint(QPainter &painter) override;
 
     bool readProperty(const DfmProperty &property) override;
@@ -53,10 +54,11 @@ private:
         QRgb foreColor;
         QRgb backColor;
         TFont font;
+        qreal devicePixelRatio;
         bool operator==(const Look &) const = default;
     };
 
-    Look look() const;
+    Look look(qreal devicePixelRatio) const;
     QRect innerRect() const;
     void drawText(QImage &image) const;
 
