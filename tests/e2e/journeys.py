@@ -10,15 +10,15 @@ import time
 
 import program_window as pw
 from accessibility import AccessibleSession
+from pixel_probe import PixelProbe
 from questionnaire import (CLOSING_MESSAGE, FACE, GAUGE, LAST, MAXIMUM, MEMO1, MEMO2, QUESTIONS, TestWindow,
                            final_score_line, is_red, question_line)
 from xsession import PROGRAM_EXIT, SETTLE, Expectations, JourneyFailure, run_journeys
 
-# Screenshots taken on every question after the flicker was stopped. Red shows for about a
-# fifth of each 100 ms period while the flicker runs, so a running flicker escapes this many
-# looks with a chance far below one in a million.
-LOOKS_PER_QUESTION = 3
-LOOKS_AT_THE_END = 15
+# Each look at the background watches one point for three flicker periods of 100 ms (red
+# shows for part of each while the flicker runs) and takes one screenshot of all the points.
+PERIODS = 0.3
+LOOKS_AT_THE_END = 10
 
 
 class Run:
@@ -63,8 +63,32 @@ class Run:
         return int(text[len("Вопрос:"):])
 
     def check_gauge(self, score):
-        for problem in self.window.gauge_report(self.session.screenshot(), score):
-            self.expect.true(f"the gauge at score {score}", False, problem)
+        """Waits for the gauge of this score on screen; the picture it was seen on."""
+        seen = []
+
+        def probe():
+            seen[:] = [self.session.screenshot()]
+            return self.window.gauge_report(seen[0], score)
+
+        try:
+            self.session.poll(probe, lambda problems: not problems, SETTLE, f"the gauge at score {score}",
+                              interval=0.1, describe=lambda problems: "; ".join(problems))
+        except JourneyFailure as failure:
+            self.expect.true("the gauge", False, str(failure))
+        return seen[0]
+
+    def wait_text(self, memo, expected, what):
+        """The text of a text box once it reads as expected, or what it read at the bound."""
+        last = []
+
+        def probe():
+            last[:] = [memo.text()]
+            return last[0]
+
+        try:
+            return self.session.poll(probe, lambda text: text == expected, SETTLE, what)
+        except JourneyFailure:
+            return last[0]
 
     def leave_by_exit_face(self):
         asked = time.monotonic()
@@ -118,27 +142,31 @@ def no_at_question_2(program, journey):
         window, session = run.window, run.session
         run.answer_through(1)
         window.check_question(run.expect, 2)
-        session.poll(lambda: background_colours(run), lambda seen: any(map(is_red, seen)), SETTLE,
-                     "red on the background while question 2 is up (the flicker running)", interval=0.02)
-        window.choose(2)
-        window.answer_and_wait(3)
-        looks = []
+        points = window.background_points()
+        with PixelProbe(session.display) as probe:
+            session.poll(lambda: probe.samples(points[0], PERIODS), lambda seen: any(is_red(c) for _, c in seen),
+                         SETTLE, "red on the background while question 2 is up (the flicker running)",
+                         describe=lambda seen: sorted({c for _, c in seen}))
+            window.choose(2)
+            window.answer_and_wait(3)
+            looks = 0
 
-        def look(where):
-            seen = background_colours(run)
-            looks.append(seen)
-            run.expect.true(f"the background {where}: maroon", all(c == pw.MAROON for c in seen), seen)
+            def look(where):
+                nonlocal looks
+                seen = {c for _, c in probe.samples(points[looks % len(points)], PERIODS)}
+                seen |= set(background_colours(run))
+                looks += 1
+                run.expect.true(f"the background {where}: maroon", seen == {pw.MAROON}, sorted(seen))
 
-        for number in range(3, LAST + 1):
-            window.check_question(run.expect, number)
-            for _ in range(LOOKS_PER_QUESTION):
+            for number in range(3, LAST + 1):
+                window.check_question(run.expect, number)
                 look(f"at question {number}")
-            window.answer_and_wait(number + 1)
-        window.check_final_screen(run.expect, 0)
-        for _ in range(LOOKS_AT_THE_END):
-            look("on the final screen")
+                window.answer_and_wait(number + 1)
+            window.check_final_screen(run.expect, 0)
+            for _ in range(LOOKS_AT_THE_END):
+                look("on the final screen")
         run.check_gauge(0)
-        print(f"{len(looks)} looks at {len(looks[0])} background points after the flicker stopped")
+        print(f"{looks} looks of {PERIODS} s each after the flicker stopped")
         run.leave_by_exit_face()
         run.expect.done()
 
@@ -164,7 +192,7 @@ def chord_at_last_question(program, journey):
         session.click(3)
         # "2) Нет" to the last question adds 2 to the 1 of question 2.
         expect.equal("the score line after the right release", window.wait_final_screen(), final_score_line(3))
-        gauge_at_end = session.screenshot().crop(window.rect(GAUGE))
+        gauge_at_end = run.check_gauge(3).crop(window.rect(GAUGE))
         expect.true("the exit face in the faces' place after step 35", face_picture(run).rgb == exit_face.rgb,
                     "another picture")
         session.mouse_up(1)
@@ -244,8 +272,10 @@ def typing_changes_only_the_screen(program, journey):
         window.choose(fifth_option)
         type_into(run, MEMO1, [" 110 maniac", "key:Return", "99"])
         type_into(run, MEMO2, ["7"])
-        expect.equal("question 1 with typed text", window.memo1.text(), first.text + " 110 maniac\n99")
-        expect.equal("the question-number line with a typed digit", window.memo2.text(), question_line(1) + "7")
+        typed = first.text + " 110 maniac\n99"
+        expect.equal("question 1 with typed text", run.wait_text(window.memo1, typed, "typed text"), typed)
+        expect.equal("the question-number line with a typed digit",
+                     run.wait_text(window.memo2, question_line(1) + "7", "a typed digit"), question_line(1) + "7")
         expect.equal("options selected after typing", window.checked_options(), [fifth_option])
         window.answer_and_wait(2)
         expect.equal("question 2 replaces the typed text", window.memo1.text(), QUESTIONS[1].text)
@@ -253,7 +283,8 @@ def typing_changes_only_the_screen(program, journey):
         window.check_question(expect, 17)
         window.choose(1)
         type_into(run, MEMO1, ["key:BackSpace", "key:BackSpace", "55"])
-        expect.equal("question 17 with typed text", window.memo1.text(), QUESTIONS[16].text[:-2] + "55")
+        typed = QUESTIONS[16].text[:-2] + "55"
+        expect.equal("question 17 with typed text", run.wait_text(window.memo1, typed, "typed text"), typed)
         window.answer_and_wait(18)
         expect.equal("question 18 replaces the typed text", window.memo1.text(), QUESTIONS[17].text)
         run.answer_through(LAST)
