@@ -39,8 +39,10 @@ FIRST_PATH = re.compile(r'"((?:[^"\\]|\\.)*)"')
 def traced_program(session, program, trace_prefix):
     if shutil.which("strace") is None:
         raise JourneySkipped("strace is not installed (Debian package strace)")
+    # LeakSanitizer cannot work under ptrace; a sanitizer build keeps its other checks.
+    sanitizer = {"ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))}
     return session.start_program(shutil.which("strace"), ["-f", "-ff", "-qq", "-e", f"trace={TRACED}",
-                                                          "-o", trace_prefix, "--", program])
+                                                          "-o", trace_prefix, "--", program], sanitizer)
 
 
 def unix_socket_paths(address):
