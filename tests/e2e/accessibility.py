@@ -17,9 +17,7 @@ from xsession import SERVER_START, JourneyFailure, XSession
 
 # AT-SPI state numbers (atspi-constants.h).
 CHECKED = 4
-FOCUSED = 12
 SHOWING = 25
-VISIBLE = 30
 
 ROOT = "/org/a11y/atspi/accessible/root"
 REGISTRY = "org.a11y.atspi.Registry"

@@ -13,7 +13,7 @@ from accessibility import AccessibleSession
 from pixel_probe import PixelProbe
 from questionnaire import (CLOSING_MESSAGE, FACE, GAUGE, LAST, MAXIMUM, MEMO1, MEMO2, QUESTIONS, TestWindow,
                            final_score_line, is_red, question_line)
-from xsession import PROGRAM_EXIT, SETTLE, Expectations, JourneyFailure, run_journeys
+from xsession import SETTLE, Expectations, JourneyFailure, run_journeys
 
 # Each look at the background watches one point for three flicker periods of 100 ms (red
 # shows for part of each while the flicker runs) and takes one screenshot of all the points.

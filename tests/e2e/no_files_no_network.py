@@ -22,7 +22,7 @@ from urllib.parse import unquote
 import program_window as pw
 from accessibility import AccessibleSession
 from questionnaire import MAXIMUM, QUESTIONS, TestWindow, WindowPlaces
-from xsession import SETTLE, Expectations, JourneyFailure, JourneySkipped, XSession, run_journeys
+from xsession import SETTLE, Expectations, JourneySkipped, XSession, run_journeys
 
 TRACED = "%file,%network"
 WRITING_FLAGS = re.compile(r"\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND|TMPFILE)\b")
