@@ -13,6 +13,7 @@ Usage: monkey.py PROGRAM [--seed N] [--seconds S]
 import argparse
 import os
 import random
+import signal
 import sys
 import time
 
@@ -175,7 +176,7 @@ def life(program, number, rng, deadline, workdir):
                 log.flush()
                 session.run(["xdotool", *commands], check=False)
                 batches += 1
-            how = "ended by itself"
+            how = "ended during the events"
             if running.running():
                 session.run(["xdotool", *monkey.release_all(), "sleep", "0.2"], check=False)
                 how = "ended at the last releases"
@@ -186,7 +187,8 @@ def life(program, number, rng, deadline, workdir):
         code = running.popen.returncode
         seconds = time.monotonic() - started
         if code != 0:
-            raise JourneyFailure(f"life {number}: exit code {code} ({how}) after {monkey.events} events in "
+            ended = f"signal {signal.Signals(-code).name}" if code < 0 else f"exit code {code}"
+            raise JourneyFailure(f"life {number}: {ended} ({how}) after {monkey.events} events in "
                                  f"{batches} batches; the events are in {log_path}; program output:\n"
                                  f"{running.log_tail()}")
         return monkey.events, seconds, how
