@@ -3,6 +3,20 @@
 #include "PropertyValue.h"
 #include "TApplication.h"
 
+#include <QDataStream>
+#include <QIODevice>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
+
+namespace {
+
+// One picture for each colour of the flicker.
+constexpr std::size_t keptPictures = 2;
+
+} // namespace
+
 TRadioButton::TRadioButton()
 {
     // Filled with its Color, written in its font's colour.
@@ -56,6 +70,42 @@ bool TRadioButton::assignEvent(const QString &eventName, const TMethod &method)
     if (eventName == QLatin1String("OnClick"))
         return assignMethod(OnClick, method);
     return TComponent::assignEvent(eventName, method);
+}
+
+// Drawn as QRadioButton draws itself, on its filled background, once for each look.
+void TRadioButton::paintEvent(QPaintEvent *)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QByteArray current = look(option);
+    auto found = std::find_if(m_pictures.begin(), m_pictures.end(),
+                              [&current](const Picture &picture) { return picture.look == current; });
+    if (found == m_pictures.end()) {
+        const qreal ratio = devicePixelRatio();
+        QPixmap pixmap(size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(palette().color(backgroundRole()));
+        QStylePainter(&pixmap, this).drawControl(QStyle::CE_RadioButton, option);
+        if (m_pictures.size() == keptPictures)
+            m_pictures.pop_back();
+        found = m_pictures.insert(m_pictures.begin(), Picture{current, pixmap});
+    } else {
+        std::rotate(m_pictures.begin(), found, found + 1);
+        found = m_pictures.begin();
+    }
+    QPainter(this).drawPixmap(0, 0, found->pixmap);
+}
+
+QByteArray TRadioButton::look(const QStyleOptionButton &option) const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << int(option.state) << int(option.direction) << option.rect << option.text << option.icon.cacheKey()
+        << option.iconSize << int(option.features) << font().key() << devicePixelRatio()
+        << palette().color(backgroundRole());
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        out << option.palette.color(QPalette::ColorRole(role));
+    return bytes;
 }
 
 void TRadioButton::colorChanged()

@@ -2,7 +2,11 @@
 
 #include "TWinControl.h"
 
+#include <QByteArray>
+#include <QPixmap>
 #include <QRadioButton>
+
+#include <vector>
 
 // An answer option in the classic look: the mark at the left, the caption to its right.
 // The radio buttons of one parent form one group. It takes its parent's colour
@@ -29,14 +33,26 @@ public:
     bool assignEvent(const QString &eventName, const TMethod &method) override;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void colorChanged() override;
     void fontChanged() override;
     void bidiModeChanged() override;
 
 private:
+    struct Picture
+    {
+        QByteArray look;
+        QPixmap pixmap;
+    };
+
+    // Everything the style draws the button from, as bytes.
+    QByteArray look(const QStyleOptionButton &option) const;
     void checkedChanged(bool checked);
     void updatePalette();
     void updateText();
 
     QString m_caption;
+    // The flicker repaints the options ten times a second in one of two colours, and the
+    // style lays the caption out anew each time: the latest pictures are kept, newest first.
+    std::vector<Picture> m_pictures;
 };
