@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -157,6 +158,16 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
         std::vector<TColor> changes;
     } shown(form());
 
+    // Each event counted as it comes.
+    int redEvents = 0;
+    int maroonEvents = 0;
+    for (auto [timer, count] : {std::pair{form().Timer1, &redEvents}, std::pair{form().Timer2, &maroonEvents}}) {
+        timer->setOnTimer([handler = timer->OnTimer(), count](TObject *sender) {
+            ++*count;
+            handler(sender);
+        });
+    }
+
     QElapsedTimer clock;
     clock.start();
     answer(form().rb1);
@@ -168,12 +179,12 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
 
     ASSERT_TRUE(becomes(clRed)) << "the first event";
     EXPECT_GE(clock.elapsed(), 95) << "the first event comes one interval after the start";
-    ASSERT_TRUE(becomes(clMaroon));
-    // Five periods, each with its red and its maroon on screen.
-    const qint64 countedFrom = clock.elapsed();
-    const std::size_t before = shown.changes.size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.changes.size() >= before + 10; }, 3000));
-    EXPECT_LE(clock.elapsed() - countedFrom, 700) << "a colour was not painted in some period";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maroonEvents >= 6; }, 3000));
+    // Every event's colour reached the screen before the next event came.
+    const auto shownRed = std::count(shown.changes.begin(), shown.changes.end(), clRed);
+    const auto shownMaroon = std::count(shown.changes.begin(), shown.changes.end(), clMaroon);
+    EXPECT_EQ(shownRed, redEvents);
+    EXPECT_EQ(shownMaroon, maroonEvents + (shown.changes.front() == clMaroon ? 1 : 0));
 
     // Which timer sets which colour.
     form().Timer1->OnTimer()(form().Timer1);
