@@ -4,11 +4,13 @@ client size that changes its background at the same rate.
 
 Usage: flicker_cpu.py PROGRAM FLOOR [--seconds N]
 
-Each runs in a private X session (Xvfb and openbox, as the end-to-end journeys have it). The
-program's flicker is started by answering the first question with a real click on the answer
-face; once the window shows red, the user and system CPU time of the process over N seconds
-(10 by default) is read from /proc/<pid>/stat. Prints both figures and their ratio.
-"""
+Both run at the same time, each in a private X session (Xvfb and openbox, as the end-to-end
+journeys have it), so that whatever else the machine does weighs on both alike. The program's
+flicker is started by answering the first question with a real click on the answer face; once
+both windows show red, the user and system CPU time of each process over the same N seconds
+(10 by default) is read from /proc/<pid>/stat. Then the program is answered to its final screen,
+where the gauge is drawn at every change of colour too, and both are measured again. Prints the
+figures and their ratios."""
 
 import argparse
 import os
@@ -46,46 +48,49 @@ def wait_red(session, point):
                      f"red at {point}", describe=lambda seen: sorted({c for _, c in seen}))
 
 
-def measure(session, pid, point, seconds):
-    """CPU seconds over the window; the flicker must still run at its end. Nothing else
-    talks to the X server meanwhile, so the figure is the window's own."""
-    before = cpu_seconds(pid)
+def cpu_over(pids, seconds):
+    """CPU seconds of each process over the same stretch of time."""
+    before = [cpu_seconds(pid) for pid in pids]
     time.sleep(seconds)
-    used = cpu_seconds(pid) - before
-    wait_red(session, point)
-    return used
+    return [cpu_seconds(pid) - b for pid, b in zip(pids, before)]
 
 
-def program_run(program, seconds, workdir):
-    with XSession("flicker_cpu_program", workdir=workdir) as session:
-        running = session.start_program(program)
+class ProgramRun:
+    """The program in its session, flickering after its first answer."""
+
+    def __init__(self, session, program):
+        self.session = session
+        self.pid = session.start_program(program).pid
         form = session.find_window(pw.TITLE)
-        height = pw.window_font_text_height(session)
-        client = session.client_geometry(form)
+        self.height = pw.window_font_text_height(session)
+        self.client = session.client_geometry(form)
         left, top, width, face_height = ANSWER_FACE
-        face = (client.x + pw.scaled(left + width // 2, height), client.y + pw.scaled(top + face_height // 2, height))
-        point = pw.background_screen_points(session, form)[0]
-        session.mouse_move(*face)
+        self.point = pw.background_screen_points(session, form)[0]
+        session.mouse_move(*self.screen(left + width // 2, top + face_height // 2))
         session.click(1)
-        wait_red(session, point)
-        questions = measure(session, running.pid, point, seconds)
+        wait_red(session, self.point)
+
+    def screen(self, x, y):
+        return self.client.x + pw.scaled(x, self.height), self.client.y + pw.scaled(y, self.height)
+
+    def finish(self):
+        """Answers the other questions: the final screen with its gauge, still flickering."""
         for _ in range(QUESTIONS - 1):
-            session.click(1)
-        frame = (client.x + pw.scaled(GAUGE_FRAME[0], height), client.y + pw.scaled(GAUGE_FRAME[1], height))
-        with PixelProbe(session.display) as probe:
-            session.poll(lambda: probe.pixel(*frame), lambda colour: colour == (0, 0, 0), SETTLE,
-                         f"the final screen's gauge at {frame}")
-        return questions, measure(session, running.pid, point, seconds)
+            self.session.click(1)
+        frame = self.screen(*GAUGE_FRAME)
+        with PixelProbe(self.session.display) as probe:
+            self.session.poll(lambda: probe.pixel(*frame), lambda colour: colour == (0, 0, 0), SETTLE,
+                              f"the final screen's gauge at {frame}")
+        wait_red(self.session, self.point)
 
 
-def floor_run(floor, seconds, workdir):
-    with XSession("flicker_cpu_floor", workdir=workdir) as session:
-        running = session.start_program(floor)
-        window = session.find_window(FLOOR_TITLE)
-        client = session.client_geometry(window)
-        point = (client.x + 10, client.y + 10)
-        wait_red(session, point)
-        return measure(session, running.pid, point, seconds)
+class FloorRun:
+    """The floor in its session, flickering from its start."""
+
+    def __init__(self, session, floor):
+        self.pid = session.start_program(floor).pid
+        client = session.client_geometry(session.find_window(FLOOR_TITLE))
+        wait_red(session, (client.x + 10, client.y + 10))
 
 
 def main():
@@ -96,16 +101,23 @@ def main():
     options = parser.parse_args()
     workdir = tempfile.mkdtemp(prefix="zhutkomer-flicker-cpu-")
     try:
-        questions, final = program_run(options.program, options.seconds, workdir)
-        floor = floor_run(options.floor, options.seconds, workdir)
+        # Side by side, each on its own display, measured over the same seconds: whatever
+        # else the machine does weighs on both alike.
+        with XSession("flicker_cpu_program", workdir=workdir) as ours, \
+                XSession("flicker_cpu_floor", workdir=workdir) as theirs:
+            program = ProgramRun(ours, options.program)
+            floor = FloorRun(theirs, options.floor)
+            questions, floor_first = cpu_over([program.pid, floor.pid], options.seconds)
+            program.finish()
+            final, floor_second = cpu_over([program.pid, floor.pid], options.seconds)
     except JourneyFailure as failure:
         print(f"flicker_cpu: {failure}\nlogs: {workdir}", file=sys.stderr)
         return 1
     shutil.rmtree(workdir, ignore_errors=True)
-    for name, used in (("program, questions", questions), ("program, final screen", final), ("floor", floor)):
-        ratio = f"{used / floor:.2f} x the floor" if floor > 0 else "-"
-        print(f"{name:22} {used:6.2f} s CPU in {options.seconds:g} s of flicker "
-              f"({100 * used / options.seconds:4.1f} %)  {ratio}")
+    for name, used, floor_used in (("questions", questions, floor_first), ("final screen", final, floor_second)):
+        ratio = f"{used / floor_used:.2f}" if floor_used > 0 else "-"
+        print(f"{name:13} program {used:5.2f} s, floor {floor_used:5.2f} s CPU in {options.seconds:g} s "
+              f"of flicker; ratio {ratio}")
     return 0
 
 
