@@ -2,6 +2,8 @@
 
 #include "PropertyValue.h"
 
+#include <QMimeData>
+
 TMemo::TMemo()
 {
     TabStop = true;
@@ -67,6 +69,26 @@ bool TMemo::readProperty(const DfmProperty &property)
 bool TMemo::assignEvent(const QString &eventName, const TMethod &method)
 {
     return TComponent::assignEvent(eventName, method);
+}
+
+namespace {
+
+bool hasSomethingToPaste(const QMimeData *source)
+{
+    return source && !source->formats().isEmpty();
+}
+
+} // namespace
+
+bool TMemo::canInsertFromMimeData(const QMimeData *source) const
+{
+    return hasSomethingToPaste(source) && QTextEdit::canInsertFromMimeData(source);
+}
+
+void TMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (hasSomethingToPaste(source))
+        QTextEdit::insertFromMimeData(source);
 }
 
 void TMemo::colorChanged()

@@ -36,6 +36,11 @@ public:
     bool assignEvent(const QString &eventName, const TMethod &method) override;
 
 protected:
+    // Qt 6.4's text edit crashes when it is asked to paste a selection or clipboard
+    // that nobody owns; with nothing to paste, nothing is pasted.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
     void colorChanged() override;
     void fontChanged() override;
     void bidiModeChanged() override;
