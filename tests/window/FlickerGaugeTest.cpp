@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyleHints>
 #include <QThread>
 #include <QTimer>
@@ -69,13 +68,9 @@ protected:
         QApplication::setCursorFlashTime(m_flashTime);
     }
 
-    TRadioButton *option(int index)
-    {
-        const std::array<TRadioButton *, 5> options{form().rb1, form().rb2, form().rb3, form().rb4, form().rb5};
-        return options.at(std::size_t(index));
-    }
-
     std::vector<TRadioButton *> options() { return {form().rb1, form().rb2, form().rb3, form().rb4, form().rb5}; }
+
+    TRadioButton *option(int index) { return options().at(std::size_t(index)); }
 
     // A release of the answer face with the option chosen (nullptr: none).
     void answer(TRadioButton *chosen)
