@@ -506,13 +506,19 @@ protected:
         EXPECT_TRUE(stays(clMaroon, 300));
     }
 
-    void expectTheNextStepGoesOn()
+    // The next release makes step 3: with "2) Нет" it also stops the flicker that never
+    // started, destroying the idle timers as usual.
+    void expectTheNextStepGoesOn(TRadioButton *chosen)
     {
+        if (chosen)
+            chosen->setChecked(true);
         clickAnswerFace();
         EXPECT_EQ(form().testRun().QuestionNo(), 3);
-        EXPECT_EQ(form().testRun().Score(), 3) << "no option for question 2: one point";
+        EXPECT_EQ(form().testRun().Score(), chosen == form().rb2 ? 2 : 3);
         EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(QuestionScript::question(3).text));
         EXPECT_FALSE(form().rb3->Checked());
+        EXPECT_EQ(timers().size(), chosen == form().rb2 ? 0u : 2u);
+        EXPECT_EQ(form().Color(), clMaroon);
     }
 
 private:
@@ -533,7 +539,7 @@ TEST_F(TimerRefusal, EndsTheStepWithAnErrorBoxAndTheProgramGoesOn)
     EXPECT_EQ(boxes[0].first, QStringLiteral("Жуткомер!"));
     EXPECT_EQ(boxes[0].second, QStringLiteral("Not enough timers available."));
     expectStepTwoStoppedAtTheFlicker();
-    expectTheNextStepGoesOn();
+    expectTheNextStepGoesOn(nullptr);
     EXPECT_EQ(boxes.size(), 1u);
 }
 
@@ -571,7 +577,7 @@ TEST_F(TimerRefusal, TheRealErrorBox)
     EXPECT_EQ(seen->title, QStringLiteral("Жуткомер!"));
     EXPECT_EQ(seen->text, QStringLiteral("Not enough timers available."));
     expectStepTwoStoppedAtTheFlicker();
-    expectTheNextStepGoesOn();
+    expectTheNextStepGoesOn(form().rb2);
 }
 
 } // namespace
