@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -511,7 +512,15 @@ void TForm::visibleChanged()
 
 void TForm::colorChanged()
 {
-    update();
+    // As with the platform's child windows, a windowed control that keeps its own colour
+    // is not repainted for the form's; those that follow it repaint themselves.
+    QRegion changed(rect());
+    for (TControl *control : Controls()) {
+        if (auto *windowed = dynamic_cast<TWinControl *>(control);
+            windowed && windowed->Visible() && !windowed->ParentColor())
+            changed -= windowed->BoundsRect();
+    }
+    update(changed);
     TWinControl::colorChanged();
 }
 
