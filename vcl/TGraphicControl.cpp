@@ -4,10 +4,22 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 void TGraphicControl::invalidate()
 {
     if (Parent())
         Parent()->widget()->update(BoundsRect());
+}
+
+void TGraphicControl::redrawPicture(qreal devicePixelRatio)
+{
+    m_picture = QImage(QSize(std::max(Width(), 0), std::max(Height(), 0)) * devicePixelRatio, QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(devicePixelRatio);
+    if (m_picture.isNull())
+        return;
+    QPainter picture(&m_picture);
+    drawOn(picture);
 }
 
 void TGraphicControl::boundsChanged()

@@ -2,7 +2,10 @@
 
 #include "TControl.h"
 
-class QPainter;
+#include <QImage>
+#include <QPainter>
+
+#include <optional>
 
 // A control without a window: its parent paints it, in creation order, and routes the
 // mouse to it.
@@ -17,11 +20,28 @@ public:
     void invalidate();
 
 protected:
+    // The window repaints its painted controls at every change of its colour. A control
+    // whose drawing is dear keeps its picture, drawn by drawOn, until its look (everything
+    // the picture depends on, the device pixel ratio included) changes, and then copies it.
+    template<class Look>
+    void paintPicture(QPainter &painter, const Look &look, std::optional<Look> &paintedLook)
+    {
+        if (look != paintedLook) {
+            redrawPicture(painter.device()->devicePixelRatio());
+            paintedLook = look;
+        }
+        painter.drawImage(0, 0, m_picture);
+    }
+    virtual void drawOn(QPainter &) const {}
+
     void boundsChanged() override;
     void visibleChanged() override;
     void colorChanged() override;
     void fontChanged() override;
 
 private:
+    void redrawPicture(qreal devicePixelRatio);
+
     QRect m_paintedBounds;
+    QImage m_picture;
 };

@@ -76,18 +76,7 @@ void TLabel::paint(QPainter &painter)
         drawOn(painter);
         return;
     }
-    const qreal ratio = painter.device()->devicePixelRatio();
-    const Look current = look(ratio);
-    if (current != m_paintedLook) {
-        m_picture = QImage(QSize(std::max(Width(), 0), std::max(Height(), 0)) * ratio, QImage::Format_RGB32);
-        m_picture.setDevicePixelRatio(ratio);
-        if (!m_picture.isNull()) {
-            QPainter picture(&m_picture);
-            drawOn(picture);
-        }
-        m_paintedLook = current;
-    }
-    painter.drawImage(0, 0, m_picture);
+    paintPicture(painter, look(painter.device()->devicePixelRatio()), m_paintedLook);
 }
 
 void TLabel::drawOn(QPainter &painter) const

@@ -48,14 +48,12 @@ private:
     };
 
     Look look(qreal devicePixelRatio) const;
-    void drawOn(QPainter &painter) const;
+    void drawOn(QPainter &painter) const override;
     void adjustBounds();
 
     QString m_caption;
     bool m_autoSize = true;
     bool m_transparent = false;
-    // The window repaints its labels at every change of its colour; laying the text out
-    // each time is the dear part, so an opaque label keeps its picture until its look changes.
+    // Laying the text out is the dear part of an opaque label's drawing.
     std::optional<Look> m_paintedLook;
-    QImage m_picture;
 };

@@ -78,19 +78,9 @@ QPoint TSpeedButton::glyphOrigin(QSize buttonSize, QSize glyphSize, bool down)
 
 void TSpeedButton::paint(QPainter &painter)
 {
-    const qreal ratio = painter.device()->devicePixelRatio();
     const Look current{QSize(Width(), Height()), m_down, m_transparent, m_drawnGlyph.cacheKey(),
-                       QApplication::palette().cacheKey(), ratio};
-    if (current != m_paintedLook) {
-        m_picture = QImage(QSize(std::max(Width(), 0), std::max(Height(), 0)) * ratio, QImage::Format_RGB32);
-        m_picture.setDevicePixelRatio(ratio);
-        if (!m_picture.isNull()) {
-            QPainter picture(&m_picture);
-            drawOn(picture);
-        }
-        m_paintedLook = current;
-    }
-    painter.drawImage(0, 0, m_picture);
+                       QApplication::palette().cacheKey(), painter.device()->devicePixelRatio()};
+    paintPicture(painter, current, m_paintedLook);
 }
 
 void TSpeedButton::drawOn(QPainter &painter) const

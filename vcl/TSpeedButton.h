@@ -49,7 +49,7 @@ private:
         bool operator==(const Look &) const = default;
     };
 
-    void drawOn(QPainter &painter) const;
+    void drawOn(QPainter &painter) const override;
     void setDown(bool down);
     void endTracking();
     void updateDrawnGlyph();
@@ -59,8 +59,5 @@ private:
     bool m_transparent = true;
     bool m_down = false;
     bool m_tracking = false;
-    // The window repaints its buttons at every change of its colour: the face and the
-    // picture on it are drawn once for each look and then copied.
     std::optional<Look> m_paintedLook;
-    QImage m_picture;
 };
