@@ -15,7 +15,6 @@ Python standard library only; needs Xvfb, openbox, xdotool, xwininfo and xprop.
 
 import argparse
 import ctypes
-import ctypes.util
 import os
 import select
 import shutil
@@ -25,6 +24,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e"))
+import xlib  # noqa: E402
 
 PROGRAM_TITLE = "Тест: маньяк ли ты?"
 FLOOR_TITLE = "Floor window"
@@ -46,12 +48,7 @@ class Screen:
     """Rows of the root window's pixels, read with XGetImage on one open connection."""
 
     def __init__(self, display):
-        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        lib.XOpenDisplay.restype = ctypes.c_void_p
-        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        lib.XDefaultRootWindow.restype = ctypes.c_ulong
-        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib = xlib.load()
         lib.XGetImage.restype = ctypes.POINTER(_XImage)
         lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]

@@ -27,6 +27,8 @@ import time
 import zlib
 from dataclasses import dataclass
 
+import xlib
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OPENBOX_CONFIG = os.path.join(HERE, "openbox-rc.xml")
 SCREEN_SIZE = (1280, 1024)
@@ -150,12 +152,7 @@ class _Xlib:
     SUBSTRUCTURE_REDIRECT = 1 << 20
 
     def __init__(self):
-        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        lib.XOpenDisplay.restype = ctypes.c_void_p
-        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        lib.XDefaultRootWindow.restype = ctypes.c_ulong
-        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib = xlib.load()
         lib.XInternAtom.restype = ctypes.c_ulong
         lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
         lib.XGetSelectionOwner.restype = ctypes.c_ulong
