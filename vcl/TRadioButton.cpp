@@ -85,7 +85,10 @@ void TRadioButton::paintEvent(QPaintEvent *)
         QPixmap pixmap(size() * ratio);
         pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(palette().color(backgroundRole()));
-        QStylePainter(&pixmap, this).drawControl(QStyle::CE_RadioButton, option);
+        // A painter on a pixmap starts with the application's font, not the button's.
+        QStylePainter painter(&pixmap, this);
+        painter.setFont(font());
+        painter.drawControl(QStyle::CE_RadioButton, option);
         if (m_pictures.size() == keptPictures)
             m_pictures.pop_back();
         found = m_pictures.insert(m_pictures.begin(), Picture{current, pixmap});

@@ -3,6 +3,7 @@
 #include "TRadioButton.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -59,6 +60,29 @@ TEST(RadioButtonTest, OptionsOfOneFormAreOneGroupThatCanBeCleared)
     form.options[1]->setChecked(true);
     form.options[0]->setChecked(true);
     EXPECT_EQ(form.checked(), (QList<bool>{true, false, false}));
+}
+
+TEST(RadioButtonTest, CaptionIsDrawnInTheOptionsOwnFont)
+{
+    OptionsForm form;
+    TFont big;
+    big.Name = QStringLiteral("Arial");
+    big.Height = -17;
+    big.Style = fsBold;
+    big.Color = clWindowText;
+    TRadioButton &option = *form.options[0];
+    option.setFont(big);
+    option.setCaption(QStringLiteral("1) Да"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    // Qt's own radio button with the same font, caption, size and palette draws the same.
+    QRadioButton reference(option.text());
+    reference.setFont(option.font());
+    reference.setPalette(option.palette());
+    reference.setAutoFillBackground(true);
+    reference.resize(option.size());
+    EXPECT_EQ(option.grab().toImage(), reference.grab().toImage());
 }
 
 TEST(MemoTest, SettingTheTextReplacesEveryLineAndNeverShowsScrollBars)
