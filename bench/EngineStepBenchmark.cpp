@@ -1,0 +1,46 @@
+// The engine's answer step alone: a window that does nothing, so only the test run's own
+// work is timed. Each iteration is a whole test run, reported per step.
+#include "QuestionScript.h"
+#include "TestRun.h"
+#include "WindowOperations.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class NullWindow : public WindowOperations
+{
+public:
+    void setText(MemoId, const std::string &) override {}
+    void setCaption(OptionId, const std::string &) override {}
+    void show(ControlId) override {}
+    void hide(ControlId) override {}
+    bool isChecked(OptionId) override { return false; }
+    void clearChecked(OptionId) override {}
+    void setGaugeProgress(int) override {}
+    void startFlicker() override {}
+    void stopFlickerForGood() override {}
+};
+
+constexpr int StepsPerRun = QuestionScript::EndStep - 1;
+
+void engineAnswerStep(benchmark::State &state)
+{
+    NullWindow window;
+    for (auto _ : state) {
+        TestRun run(window);
+        run.StartTestRun();
+        for (int step = 0; step < StepsPerRun; ++step)
+            run.AnswerStep();
+        benchmark::DoNotOptimize(run.Score());
+    }
+    // Seconds per answer step.
+    state.counters["per_step"] = benchmark::Counter(
+        StepsPerRun, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(engineAnswerStep)->UseRealTime();
+
+BENCHMARK_MAIN();
