@@ -1,6 +1,7 @@
 // Start-up and shutdown: the application, its title, the one window from its stored
 // layout, and the event loop until that window closes.
 #include "Exception.h"
+#include "FontConfigurationLoader.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -10,10 +11,12 @@
 
 int main(int, char *argv[])
 {
+    FontConfigurationLoader fontConfiguration;
     // The program takes no command line: Qt is shown only the program's name.
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
     QApplication qtApplication(qtArgc, qtArgv);
+    fontConfiguration.wait();
 
     // Lets the desktop match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zhutkomer"));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImageReader>
 #include <QPixmap>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -83,9 +84,12 @@ TApplication::TApplication()
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
     d->window = std::make_unique<ApplicationWindow>(*this);
-    // Named by its format: a resource name without a suffix would make Qt guess it.
-    if (const QPixmap icon(QStringLiteral(":/MAINICON"), "PNG"); !icon.isNull())
-        setIcon(QIcon(icon));
+    // Without format guessing: Qt would load every image plugin to ask about PNG, which it
+    // reads itself.
+    QImageReader iconReader(QStringLiteral(":/MAINICON"), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    if (const QImage icon = iconReader.read(); !icon.isNull())
+        setIcon(QIcon(QPixmap::fromImage(icon)));
     Application = this;
 }
 

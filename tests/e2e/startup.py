@@ -38,6 +38,12 @@ def icon_images(values):
     return images if i == len(values) and images else None
 
 
+def image_plugins(pid):
+    """The image format plugins mapped into the process."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return sorted({line.split()[-1] for line in maps if "/imageformats/" in line})
+
+
 def window_settings(program, journey):
     with XSession(journey) as session:
         _, form = started(session, program)
@@ -88,6 +94,9 @@ def window_settings(program, journey):
                 expect.true("the icon has a 32 x 32 image", (32, 32) in sizes, sizes)
                 translucent = [(w, h) for w, h, pixels in images if any(p >> 24 != 0xFF for p in pixels)]
                 expect.true("every icon pixel is opaque", not translucent, translucent)
+        # The icon is a PNG and the faces are our own bitmaps: every plugin would cost memory.
+        plugins = image_plugins(session.program.popen.pid)
+        expect.true("no image format plugin is loaded", not plugins, plugins)
         expect.true("the program runs on", session.program.running(), session.program.popen.returncode)
         expect.done()
 
