@@ -7,8 +7,8 @@ Usage: flicker_cpu.py PROGRAM FLOOR [--seconds N]
 Both run at the same time, each in a private X session (Xvfb and openbox, as the end-to-end
 journeys have it), so that whatever else the machine does weighs on both alike. The program's
 flicker is started by answering the first question with a real click on the answer face; once
-both windows show red, the user and system CPU time of each process over the same N seconds
-(10 by default) is read from /proc/<pid>/stat. Then the program is answered to its final screen,
+both windows show red, the CPU time of each process over the same N seconds (10 by default)
+is read from the threads' /proc/<pid>/task/<tid>/schedstat. Then the program is answered to its final screen,
 where the gauge is drawn at every change of colour too, and both are measured again. Prints the
 figures and their ratios."""
 
@@ -36,10 +36,16 @@ QUESTIONS = 34
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    # utime and stime are the 14th and 15th fields; the first two are cut off above.
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """The time on a CPU of all the process's threads, to the nanosecond: the clock ticks of
+    /proc/<pid>/stat are 10 ms, a tenth of what a flicker of 10 s uses."""
+    total = 0
+    for thread in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{thread}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def wait_red(session, point):
@@ -116,7 +122,7 @@ def main():
     shutil.rmtree(workdir, ignore_errors=True)
     for name, used, floor_used in (("questions", questions, floor_first), ("final screen", final, floor_second)):
         ratio = f"{used / floor_used:.2f}" if floor_used > 0 else "-"
-        print(f"{name:13} program {used:5.2f} s, floor {floor_used:5.2f} s CPU in {options.seconds:g} s "
+        print(f"{name:13} program {used:6.3f} s, floor {floor_used:6.3f} s CPU in {options.seconds:g} s "
               f"of flicker; ratio {ratio}")
     return 0
 

@@ -3,8 +3,6 @@
 #include "PropertyValue.h"
 #include "TApplication.h"
 
-#include <QDataStream>
-#include <QIODevice>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -19,10 +17,11 @@ constexpr std::size_t keptPictures = 2;
 
 TRadioButton::TRadioButton()
 {
-    // Filled with its Color, written in its font's colour.
+    // Filled with its Color, written in its font's colour; the picture covers the whole
+    // button, so Qt need not fill it first.
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setParentColor(true);
     checkedChanged(false);
     connect(this, &QAbstractButton::toggled, [this](bool checked) { checkedChanged(checked); });
@@ -77,21 +76,13 @@ void TRadioButton::paintEvent(QPaintEvent *)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QByteArray current = look(option);
+    const Look current = look(option);
     auto found = std::find_if(m_pictures.begin(), m_pictures.end(),
                               [&current](const Picture &picture) { return picture.look == current; });
     if (found == m_pictures.end()) {
-        const qreal ratio = devicePixelRatio();
-        QPixmap pixmap(size() * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(palette().color(backgroundRole()));
-        // A painter on a pixmap starts with the application's font, not the button's.
-        QStylePainter painter(&pixmap, this);
-        painter.setFont(font());
-        painter.drawControl(QStyle::CE_RadioButton, option);
         if (m_pictures.size() == keptPictures)
             m_pictures.pop_back();
-        found = m_pictures.insert(m_pictures.begin(), Picture{current, pixmap});
+        found = m_pictures.insert(m_pictures.begin(), Picture{current, drawPicture(option)});
     } else {
         std::rotate(m_pictures.begin(), found, found + 1);
         found = m_pictures.begin();
@@ -99,16 +90,23 @@ void TRadioButton::paintEvent(QPaintEvent *)
     QPainter(this).drawPixmap(0, 0, found->pixmap);
 }
 
-QByteArray TRadioButton::look(const QStyleOptionButton &option) const
+TRadioButton::Look TRadioButton::look(const QStyleOptionButton &option) const
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << int(option.state) << int(option.direction) << option.rect << option.text << option.icon.cacheKey()
-        << option.iconSize << int(option.features) << font().key() << devicePixelRatio()
-        << palette().color(backgroundRole());
-    for (int role = 0; role < QPalette::NColorRoles; ++role)
-        out << option.palette.color(QPalette::ColorRole(role));
-    return bytes;
+    return Look{option.state, option.direction, option.rect, option.text, option.icon.cacheKey(),
+                option.iconSize, option.features, font().key(), devicePixelRatio(), option.palette};
+}
+
+QPixmap TRadioButton::drawPicture(const QStyleOptionButton &option)
+{
+    const qreal ratio = devicePixelRatio();
+    QPixmap pixmap(size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(palette().color(backgroundRole()));
+    // A painter on a pixmap starts with the application's font, not the button's.
+    QStylePainter painter(&pixmap, this);
+    painter.setFont(font());
+    painter.drawControl(QStyle::CE_RadioButton, option);
+    return pixmap;
 }
 
 void TRadioButton::colorChanged()

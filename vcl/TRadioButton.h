@@ -2,9 +2,10 @@
 
 #include "TWinControl.h"
 
-#include <QByteArray>
+#include <QPalette>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 
 #include <vector>
 
@@ -39,14 +40,31 @@ protected:
     void bidiModeChanged() override;
 
 private:
+    // Everything the style draws the button from.
+    struct Look
+    {
+        QStyle::State state;
+        Qt::LayoutDirection direction;
+        QRect rect;
+        QString text;
+        qint64 iconKey;
+        QSize iconSize;
+        QStyleOptionButton::ButtonFeatures features;
+        QString fontKey;
+        qreal ratio;
+        QPalette palette;
+
+        bool operator==(const Look &) const = default;
+    };
+
     struct Picture
     {
-        QByteArray look;
+        Look look;
         QPixmap pixmap;
     };
 
-    // Everything the style draws the button from, as bytes.
-    QByteArray look(const QStyleOptionButton &option) const;
+    Look look(const QStyleOptionButton &option) const;
+    QPixmap drawPicture(const QStyleOptionButton &option);
     void checkedChanged(bool checked);
     void updatePalette();
     void updateText();
