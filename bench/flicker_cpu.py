@@ -2,19 +2,21 @@
 """CPU time of the program's colour flicker beside the floor: a plain Qt window of the same
 client size that changes its background at the same rate.
 
-Usage: flicker_cpu.py PROGRAM FLOOR [--seconds N]
+Usage: flicker_cpu.py PROGRAM FLOOR [--seconds N] [--rounds N]
 
 Both run at the same time, each in a private X session (Xvfb and openbox, as the end-to-end
 journeys have it), so that whatever else the machine does weighs on both alike. The program's
 flicker is started by answering the first question with a real click on the answer face; once
 both windows show red, the CPU time of each process over the same N seconds (10 by default)
-is read from the threads' /proc/<pid>/task/<tid>/schedstat. Then the program is answered to its final screen,
-where the gauge is drawn at every change of colour too, and both are measured again. Prints the
-figures and their ratios."""
+is read from its threads' /proc/<pid>/task/<tid>/schedstat, in rounds (3 by default) one
+after the other. Then the program is answered to its final screen, where the gauge is drawn
+at every change of colour too, and both are measured again. Prints the medians of the rounds
+and their ratios."""
 
 import argparse
 import os
 import shutil
+import statistics
 import sys
 import tempfile
 import time
@@ -46,6 +48,14 @@ def cpu_seconds(pid):
         except FileNotFoundError:
             pass  # a thread that ended meanwhile
     return total / 1e9
+
+
+def rounds(pids, options):
+    """The CPU seconds of each process over each of the rounds, one after the other."""
+    measured = [cpu_over(pids, options.seconds) for _ in range(options.rounds)]
+    for used in measured:
+        print("  " + ", ".join(f"{seconds:.3f} s" for seconds in used), file=sys.stderr)
+    return measured
 
 
 def wait_red(session, point):
@@ -104,6 +114,7 @@ def main():
     parser.add_argument("program")
     parser.add_argument("floor")
     parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--rounds", type=int, default=3)
     options = parser.parse_args()
     workdir = tempfile.mkdtemp(prefix="zhutkomer-flicker-cpu-")
     try:
@@ -113,17 +124,18 @@ def main():
                 XSession("flicker_cpu_floor", workdir=workdir) as theirs:
             program = ProgramRun(ours, options.program)
             floor = FloorRun(theirs, options.floor)
-            questions, floor_first = cpu_over([program.pid, floor.pid], options.seconds)
+            questions = rounds([program.pid, floor.pid], options)
             program.finish()
-            final, floor_second = cpu_over([program.pid, floor.pid], options.seconds)
+            final = rounds([program.pid, floor.pid], options)
     except JourneyFailure as failure:
         print(f"flicker_cpu: {failure}\nlogs: {workdir}", file=sys.stderr)
         return 1
     shutil.rmtree(workdir, ignore_errors=True)
-    for name, used, floor_used in (("questions", questions, floor_first), ("final screen", final, floor_second)):
+    for name, measured in (("questions", questions), ("final screen", final)):
+        used, floor_used = (statistics.median(figures) for figures in zip(*measured))
         ratio = f"{used / floor_used:.2f}" if floor_used > 0 else "-"
         print(f"{name:13} program {used:6.3f} s, floor {floor_used:6.3f} s CPU in {options.seconds:g} s "
-              f"of flicker; ratio {ratio}")
+              f"of flicker, medians of {options.rounds}; ratio {ratio}")
     return 0
 
 
