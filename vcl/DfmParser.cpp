@@ -3,6 +3,7 @@
 #include "Exception.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -381,9 +382,12 @@ void DfmParser::lexBinary(Token &token)
     const int line = m_line;
     ++m_pos;
     QByteArray bytes;
+    // Pictures make up most of a layout: at most one byte for two characters.
+    bytes.reserve((m_text.size() - m_pos) / 2);
     int high = -1;
     for (;;) {
-        skipWhitespace();
+        if (m_pos < m_text.size() && isBlank(m_text[m_pos]))
+            skipWhitespace();
         if (m_pos >= m_text.size())
             fail(line, QStringLiteral("unterminated binary data"));
         const QChar c = m_text[m_pos++];
@@ -401,8 +405,9 @@ void DfmParser::lexBinary(Token &token)
     }
     if (high >= 0)
         fail(line, QStringLiteral("odd number of hex digits in binary data"));
+    bytes.squeeze();
     token.kind = TokenKind::Binary;
-    token.binary = bytes;
+    token.binary = std::move(bytes);
 }
 
 char32_t DfmParser::codePointAt(qsizetype pos) const
