@@ -30,6 +30,8 @@ TRadioButton::TRadioButton()
 
 void TRadioButton::setVisible(bool visible)
 {
+    if (visible && m_paletteOutdated)
+        updatePalette();
     QRadioButton::setVisible(visible);
     TControl::setVisible(visible);
 }
@@ -111,7 +113,12 @@ QPixmap TRadioButton::drawPicture(const QStyleOptionButton &option)
 
 void TRadioButton::colorChanged()
 {
-    updatePalette();
+    // The flicker changes the colour ten times a second, and a new palette costs Qt more
+    // than the rest of the repaint: a hidden option takes its colour when it is shown.
+    if (Visible())
+        updatePalette();
+    else
+        m_paletteOutdated = true;
     TWinControl::colorChanged();
 }
 
@@ -142,6 +149,7 @@ void TRadioButton::updatePalette()
     palette.setColor(QPalette::Window, colorToQColor(Color()));
     palette.setColor(QPalette::WindowText, colorToQColor(Font().Color));
     setPalette(palette);
+    m_paletteOutdated = false;
 }
 
 void TRadioButton::updateText()

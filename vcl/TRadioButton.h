@@ -70,6 +70,7 @@ private:
     void updateText();
 
     QString m_caption;
+    bool m_paletteOutdated = false;
     // The flicker repaints the options ten times a second in one of two colours, and the
     // style lays the caption out anew each time: the latest pictures are kept, newest first.
     std::vector<Picture> m_pictures;

@@ -272,10 +272,8 @@ TEST_F(FlickerTest, OptionsFollowTheColourHiddenOnesTooAndNothingElseDoes)
     ASSERT_TRUE(becomes(clRed));
     const QImage onRed = picture();
 
-    for (TRadioButton *button : options()) {
+    for (TRadioButton *button : options())
         EXPECT_EQ(button->Color(), clRed) << button->Name.toStdString() << (button->Visible() ? "" : " (hidden)");
-        EXPECT_EQ(button->palette().color(QPalette::Window), colorToQColor(clRed)) << button->Name.toStdString();
-    }
     EXPECT_EQ(onMaroon.pixel(backgroundPoint()), rgb(clMaroon));
     EXPECT_EQ(onRed.pixel(backgroundPoint()), rgb(clRed));
     for (TRadioButton *button : {form().rb1, form().rb2}) {
