@@ -3,9 +3,9 @@
 #include <thread>
 
 // Reads the system's font configuration on a thread of its own, started before the
-// application connects to the display. Reading it is the larger part of putting up the
-// first line of text, and it needs nothing of the display, so the two overlap. Where the
-// text of Qt goes through no fontconfig there is nothing to read and no thread.
+// application connects to the display: reading it takes about as long as connecting, and
+// needs nothing of the display, so the two overlap. Where Qt's text goes through no
+// fontconfig there is nothing to read and no thread.
 class FontConfigurationLoader
 {
 public:
