@@ -115,6 +115,7 @@ void readForm(TForm &form, const DfmObject &root)
     for (const DfmObject &object : root.children)
         fields.bind(object, createChild(form, object));
     fields.checkAllBound(root);
+    form.finishReading();
     for (TComponent *component : form.Components())
         component->Loaded();
     form.Loaded();

@@ -166,9 +166,8 @@ int TForm::measureTextHeight(const TFont &font)
     return QFontMetrics(font.toQFont()).height();
 }
 
-void TForm::Loaded()
+void TForm::finishReading()
 {
-    TWinControl::Loaded();
     if (m_scaled)
         scaleToScreen(qRound(screen()->logicalDotsPerInchY()));
 }

@@ -87,8 +87,10 @@ public:
     // The height, internal leading included, of "0" in the font.
     static int measureTextHeight(const TFont &font);
 
-    // The layout has been read: scales it to the screen unless Scaled is false.
-    void Loaded() override;
+    // The layout has been read and its components are not yet told (Loaded): scales it to
+    // the screen unless Scaled is false. Labels that size themselves then measure once,
+    // in their final font.
+    void finishReading();
 
     TNotifyEvent OnActivate;
 
