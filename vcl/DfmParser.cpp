@@ -382,8 +382,6 @@ void DfmParser::lexBinary(Token &token)
     const int line = m_line;
     ++m_pos;
     QByteArray bytes;
-    // Pictures make up most of a layout: at most one byte for two characters.
-    bytes.reserve((m_text.size() - m_pos) / 2);
     int high = -1;
     for (;;) {
         if (m_pos < m_text.size() && isBlank(m_text[m_pos]))
@@ -405,7 +403,6 @@ void DfmParser::lexBinary(Token &token)
     }
     if (high >= 0)
         fail(line, QStringLiteral("odd number of hex digits in binary data"));
-    bytes.squeeze();
     token.kind = TokenKind::Binary;
     token.binary = std::move(bytes);
 }
