@@ -3,8 +3,8 @@
 #include <thread>
 
 // Reads the system's font configuration on a thread of its own, started before the
-// application connects to the display: reading it takes about as long as connecting, and
-// needs nothing of the display, so the two overlap. Where Qt's text goes through no
+// application connects to the display: reading it takes more than half as long as
+// connecting, and needs nothing of the display, so the two overlap. Where Qt's text goes through no
 // fontconfig there is nothing to read and no thread.
 class FontConfigurationLoader
 {

@@ -113,8 +113,8 @@ QPixmap TRadioButton::drawPicture(const QStyleOptionButton &option)
 
 void TRadioButton::colorChanged()
 {
-    // The flicker changes the colour ten times a second, and a new palette costs Qt more
-    // than the rest of the repaint: a hidden option takes its colour when it is shown.
+    // The flicker changes the colour twenty times a second, and a new palette costs Qt
+    // nearly as much as repainting the option: a hidden option takes it when it is shown.
     if (Visible())
         updatePalette();
     else
