@@ -1,9 +1,9 @@
 #include "TForm.h"
 
 #include "AccessibleFactory.h"
+#include "EventDispatch.h"
 #include "HintController.h"
 #include "PropertyValue.h"
-#include "TApplication.h"
 #include "TGraphicControl.h"
 
 #include <QFontMetrics>
