@@ -1,8 +1,11 @@
 #pragma once
 
+#include "DesktopAnimationSetting.h"
 #include "FormOperations.h"
 #include "TForm.h"
 #include "TestRun.h"
+
+#include <array>
 
 class TGauge;
 class TLabel;
@@ -48,7 +51,12 @@ protected:
     std::optional<TMethod> MethodAddress(const QString &name) const override;
 
 private:
+    void paceFlicker(bool reduced);
+
     FormOperations m_operations{*this};
+    DesktopAnimationSetting m_animations;
+    // Timer1's and Timer2's intervals as stored.
+    std::array<int, 2> m_flickerIntervals{};
     TestRun m_testRun{m_operations};
 };
 
