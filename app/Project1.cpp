@@ -1,5 +1,6 @@
 // Start-up and shutdown: the application, its title, the one window from its stored
 // layout, and the event loop until that window closes.
+#include "AccessibleFactory.h"
 #include "Exception.h"
 #include "FontConfigurationLoader.h"
 #include "TApplication.h"
@@ -16,6 +17,7 @@ int main(int, char *argv[])
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
     QApplication qtApplication(qtArgc, qtArgv);
+    AccessibleFactory::install();
     fontConfiguration.wait();
 
     // Lets the desktop match the window to its menu entry.

@@ -1,6 +1,7 @@
 #include "AccessiblePaintedControl.h"
 
 #include "AccessibleForm.h"
+#include "TApplication.h"
 #include "TForm.h"
 #include "TGauge.h"
 #include "TLabel.h"
@@ -65,7 +66,11 @@ QString AccessiblePaintedControl::text(QAccessible::Text t) const
         if (const auto *label = as<TLabel>())
             return label->Caption().trimmed();
         if (const auto *control = as<TGraphicControl>())
-            return control->Hint;
+            return control->AccessibleName;
+    }
+    if (t == QAccessible::Description) {
+        if (const auto *button = as<TSpeedButton>())
+            return button->Hint;
     }
     if (t == QAccessible::Value) {
         if (const auto *gauge = as<TGauge>())
@@ -104,6 +109,8 @@ QAccessible::State AccessiblePaintedControl::state() const
     state.invisible = !m_form->shows(m_control);
     if (const auto *button = as<TSpeedButton>())
         state.pressed = button->isDown();
+    if (as<TGauge>())
+        state.readOnly = true;
     return state;
 }
 
@@ -111,13 +118,15 @@ void *AccessiblePaintedControl::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::ValueInterface && as<TGauge>())
         return static_cast<QAccessibleValueInterface *>(this);
+    if (type == QAccessible::ActionInterface && as<TSpeedButton>())
+        return static_cast<QAccessibleActionInterface *>(this);
     return nullptr;
 }
 
 QVariant AccessiblePaintedControl::currentValue() const
 {
     const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->Progress()) : QVariant();
+    return gauge ? QVariant(gauge->Progress() - gauge->MinValue()) : QVariant();
 }
 
 void AccessiblePaintedControl::setCurrentValue(const QVariant &)
@@ -128,16 +137,37 @@ void AccessiblePaintedControl::setCurrentValue(const QVariant &)
 QVariant AccessiblePaintedControl::maximumValue() const
 {
     const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->MaxValue()) : QVariant();
+    return gauge ? QVariant(gauge->MaxValue() - gauge->MinValue()) : QVariant();
 }
 
 QVariant AccessiblePaintedControl::minimumValue() const
 {
-    const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->MinValue()) : QVariant();
+    return {};
 }
 
 QVariant AccessiblePaintedControl::minimumStepSize() const
 {
     return 0;
+}
+
+QStringList AccessiblePaintedControl::actionNames() const
+{
+    // Only a face that shows can be pressed, and not while the mouse holds the capture.
+    if (!as<TSpeedButton>() || !m_form->shows(m_control) || m_form->form()->captureControl())
+        return {};
+    return {pressAction()};
+}
+
+void AccessiblePaintedControl::doAction(const QString &actionName)
+{
+    if (actionName != pressAction() || !actionNames().contains(actionName))
+        return;
+    auto *button = static_cast<TSpeedButton *>(m_control);
+    dispatchEvent([button] { button->press(); });
+    dispatchEvent([button] { button->release(); });
+}
+
+QStringList AccessiblePaintedControl::keyBindingsForAction(const QString &) const
+{
+    return {};
 }

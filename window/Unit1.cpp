@@ -37,6 +37,9 @@ TForm1::TForm1(QWidget *owner)
     : TForm(owner)
 {
     readForm(*this, DfmParser::parse(storedLayout(QStringLiteral("TFORM1"))));
+    SpeedButton1->AccessibleName = QStringLiteral("Выход");
+    SpeedButton2->AccessibleName = QStringLiteral("Ответить");
+    Gauge1->AccessibleName = QStringLiteral("Шкала маньячества");
     m_flickerIntervals = {Timer1->Interval(), Timer2->Interval()};
     paceFlicker(m_animations.reduced());
     m_animations.onChanged = [this](bool reduced) { dispatchEvent([&] { paceFlicker(reduced); }); };

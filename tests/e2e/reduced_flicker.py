@@ -12,6 +12,8 @@ import shutil
 import signal
 import sys
 
+from Xlib import X, display as xdisplay
+
 from flicker import RED, TestWindow
 from pixel_probe import PixelProbe
 from xsession import SETTLE, WM_START, Expectations, JourneySkipped, XSession, run_journeys
@@ -37,8 +39,13 @@ class SettingsManager:
         self.config = os.path.join(session.workdir, "xsettingsd.conf")
         self.write(enabled)
         self.process = session._spawn("xsettingsd", ["xsettingsd", "-c", self.config])
-        session.poll(lambda: session._xlib.selection_owner(session.display, "_XSETTINGS_S0"), bool, WM_START,
-                     "xsettingsd owning _XSETTINGS_S0")
+        display = xdisplay.Display(session.display)
+        try:
+            selection = display.intern_atom("_XSETTINGS_S0")
+            session.poll(lambda: display.get_selection_owner(selection), lambda owner: owner != X.NONE, WM_START,
+                         "xsettingsd owning _XSETTINGS_S0")
+        finally:
+            display.close()
 
     def write(self, enabled):
         with open(self.config, "w", encoding="utf-8") as config:

@@ -148,8 +148,9 @@ void selectEvents(xcb_connection_t *connection, xcb_window_t window, quint32 mas
 
 DesktopAnimationSetting::DesktopAnimationSetting()
 {
+    // Qt answers for X11 on every platform; only on X11 is there a connection.
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    if (!x11 || !x11->connection())
         return;
     char *host = nullptr;
     int display = 0;
