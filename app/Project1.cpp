@@ -17,11 +17,11 @@ int main(int, char *argv[])
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
     QApplication qtApplication(qtArgc, qtArgv);
-    AccessibleFactory::install();
     fontConfiguration.wait();
 
     // Lets the desktop match the window to its menu entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zhutkomer"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zhutkomer"));
+    AccessibleFactory::install();
     TApplication application;
     application.setTitle(QStringLiteral("Жуткомер!"));
     try {

@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
 #include "DfmParser.h"
+#include "EventDispatch.h"
 #include "Exception.h"
 #include "FormReader.h"
-#include "TApplication.h"
 #include "TGauge.h"
 #include "TLabel.h"
 #include "TMemo.h"
