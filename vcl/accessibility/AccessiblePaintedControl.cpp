@@ -1,13 +1,14 @@
 #include "AccessiblePaintedControl.h"
 
-#include "AccessibleForm.h"
 #include "TForm.h"
 #include "TGauge.h"
 #include "TLabel.h"
 #include "TSpeedButton.h"
 
-AccessiblePaintedControl::AccessiblePaintedControl(const AccessibleForm *form, TGraphicControl *control)
-    : m_form(form)
+#include <algorithm>
+
+AccessiblePaintedControl::AccessiblePaintedControl(QAccessibleInterface *formInterface, TGraphicControl *control)
+    : m_formInterface(formInterface)
     , m_control(control)
 {
 }
@@ -19,9 +20,18 @@ const ControlClass *AccessiblePaintedControl::as() const
     return isValid() ? dynamic_cast<const ControlClass *>(m_control) : nullptr;
 }
 
+TForm *AccessiblePaintedControl::form() const
+{
+    return m_formInterface->isValid() ? static_cast<TForm *>(m_formInterface->object()) : nullptr;
+}
+
 bool AccessiblePaintedControl::isValid() const
 {
-    return m_form->holds(m_control);
+    const TForm *form = this->form();
+    if (!form)
+        return false;
+    const std::vector<TControl *> &controls = form->Controls();
+    return std::find(controls.begin(), controls.end(), m_control) != controls.end();
 }
 
 QObject *AccessiblePaintedControl::object() const
@@ -31,12 +41,12 @@ QObject *AccessiblePaintedControl::object() const
 
 QWindow *AccessiblePaintedControl::window() const
 {
-    return m_form->window();
+    return m_formInterface->window();
 }
 
 QAccessibleInterface *AccessiblePaintedControl::parent() const
 {
-    return const_cast<AccessibleForm *>(m_form);
+    return m_formInterface;
 }
 
 QAccessibleInterface *AccessiblePaintedControl::child(int) const
@@ -84,7 +94,7 @@ QRect AccessiblePaintedControl::rect() const
     if (!control)
         return {};
     const QRect bounds = control->BoundsRect();
-    return QRect(m_form->form()->mapToGlobal(bounds.topLeft()), bounds.size());
+    return QRect(form()->mapToGlobal(bounds.topLeft()), bounds.size());
 }
 
 QAccessible::Role AccessiblePaintedControl::role() const
@@ -101,7 +111,8 @@ QAccessible::Role AccessiblePaintedControl::role() const
 QAccessible::State AccessiblePaintedControl::state() const
 {
     QAccessible::State state;
-    state.invisible = !m_form->shows(m_control);
+    const TForm *form = this->form();
+    state.invisible = !form || !form->isShowing(m_control);
     if (const auto *button = as<TSpeedButton>())
         state.pressed = button->isDown();
     return state;

@@ -2,7 +2,7 @@
 
 #include <QAccessibleInterface>
 
-class AccessibleForm;
+class TForm;
 class TGraphicControl;
 
 // A painted control as assistive technology sees it. A face is a push button named by
@@ -12,7 +12,7 @@ class AccessiblePaintedControl : public QAccessibleInterface, public QAccessible
 {
 public:
     // The form's interface outlives this one: it deletes it.
-    AccessiblePaintedControl(const AccessibleForm *form, TGraphicControl *control);
+    AccessiblePaintedControl(QAccessibleInterface *formInterface, TGraphicControl *control);
 
     bool isValid() const override;
     QObject *object() const override;
@@ -41,7 +41,9 @@ private:
     // The control as that class, while it belongs to the form.
     template<class ControlClass>
     const ControlClass *as() const;
+    // The form, while it lives.
+    TForm *form() const;
 
-    const AccessibleForm *m_form;
+    QAccessibleInterface *m_formInterface;
     TGraphicControl *m_control;
 };

@@ -110,5 +110,5 @@ void HintController::pauseElapsed()
 void HintController::hideHint()
 {
     m_displayTimer.stop();
-    m_window->hide();
+    m_window->setVisible(false);
 }

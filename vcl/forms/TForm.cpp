@@ -1,9 +1,8 @@
 #include "TForm.h"
 
-#include "AccessibleFactory.h"
+#include "EventDispatch.h"
 #include "HintController.h"
 #include "PropertyValue.h"
-#include "TApplication.h"
 #include "TGraphicControl.h"
 
 #include <QFontMetrics>
@@ -69,7 +68,6 @@ TForm::TForm(QWidget *owner)
     , m_systemIsRightToLeft(QLocale::system().textDirection() == Qt::RightToLeft)
     , m_hints(std::make_unique<HintController>(this))
 {
-    AccessibleFactory::install();
     TControl::setVisible(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -235,6 +233,18 @@ TControl *TForm::controlAt(const QPoint &pos) const
         return dynamic_cast<const TGraphicControl *>(control) && control->Visible() && control->BoundsRect().contains(pos);
     });
     return found == controls.rend() ? nullptr : *found;
+}
+
+bool TForm::isShowing(const TGraphicControl *control) const
+{
+    const std::vector<TControl *> &controls = Controls();
+    const auto found = std::find(controls.begin(), controls.end(), control);
+    if (found == controls.end() || !control->Visible())
+        return false;
+    return std::none_of(found + 1, controls.end(), [control](const TControl *above) {
+        return dynamic_cast<const TGraphicControl *>(above) && above->Visible()
+            && above->BoundsRect().contains(control->BoundsRect());
+    });
 }
 
 std::vector<TFieldAddress> TForm::FieldAddresses()

@@ -11,6 +11,7 @@
 #include <vector>
 
 class HintController;
+class TGraphicControl;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -107,6 +108,10 @@ public:
     // The topmost visible painted control at a client position; nullptr where there is
     // none or a windowed control lies above.
     TControl *controlAt(const QPoint &pos) const;
+    // Whether one of the form's painted controls is on screen: visible, and not lying
+    // wholly under a visible painted control created after it. False for a control that
+    // is not the form's.
+    bool isShowing(const TGraphicControl *control) const;
     // The control that holds the mouse capture: a painted control, the form itself
     // (a left press elsewhere on the form), or nullptr.
     TControl *captureControl() const { return m_captureControl; }
