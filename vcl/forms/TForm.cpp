@@ -322,25 +322,25 @@ void TForm::paintEvent(QPaintEvent *event)
 void TForm::mousePressEvent(QMouseEvent *event)
 {
     m_hints->cancel();
-    m_mouse.press(*event, false);
+    m_mouse.pressed(*event, false);
 }
 
 void TForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_hints->cancel();
-    m_mouse.press(*event, true);
+    m_mouse.pressed(*event, true);
 }
 
 void TForm::mouseMoveEvent(QMouseEvent *event)
 {
     m_hints->mouseMoved(controlAt(event->position().toPoint()), event->globalPosition().toPoint());
-    m_mouse.move(*event);
+    m_mouse.moved(*event);
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent *event)
 {
     m_hints->cancel();
-    m_mouse.release(*event);
+    m_mouse.released(*event);
 }
 
 void TForm::wheelEvent(QWheelEvent *event)
@@ -392,7 +392,7 @@ void TForm::colorChanged()
 {
     // As with the platform's child windows, a windowed control that keeps its own colour
     // is not repainted for the form's; those that follow it repaint themselves.
-    QRegion changed(rect());
+    QRegion changed(0, 0, width(), height());
     for (TControl *control : Controls()) {
         if (auto *windowed = dynamic_cast<TWinControl *>(control);
             windowed && windowed->Visible() && !windowed->ParentColor())
