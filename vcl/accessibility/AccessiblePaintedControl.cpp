@@ -1,5 +1,6 @@
 #include "AccessiblePaintedControl.h"
 
+#include "EventDispatch.h"
 #include "TForm.h"
 #include "TGauge.h"
 #include "TLabel.h"
@@ -75,7 +76,11 @@ QString AccessiblePaintedControl::text(QAccessible::Text t) const
         if (const auto *label = as<TLabel>())
             return label->Caption().trimmed();
         if (const auto *control = as<TGraphicControl>())
-            return control->Hint;
+            return control->AccessibleName;
+    }
+    if (t == QAccessible::Description) {
+        if (const auto *button = as<TSpeedButton>())
+            return button->Hint;
     }
     if (t == QAccessible::Value) {
         if (const auto *gauge = as<TGauge>())
@@ -115,6 +120,8 @@ QAccessible::State AccessiblePaintedControl::state() const
     state.invisible = !form || !form->isShowing(m_control);
     if (const auto *button = as<TSpeedButton>())
         state.pressed = button->isDown();
+    if (as<TGauge>())
+        state.readOnly = true;
     return state;
 }
 
@@ -122,13 +129,15 @@ void *AccessiblePaintedControl::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::ValueInterface && as<TGauge>())
         return static_cast<QAccessibleValueInterface *>(this);
+    if (type == QAccessible::ActionInterface && as<TSpeedButton>())
+        return static_cast<QAccessibleActionInterface *>(this);
     return nullptr;
 }
 
 QVariant AccessiblePaintedControl::currentValue() const
 {
     const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->Progress()) : QVariant();
+    return gauge ? QVariant(gauge->Progress() - gauge->MinValue()) : QVariant();
 }
 
 void AccessiblePaintedControl::setCurrentValue(const QVariant &)
@@ -139,16 +148,38 @@ void AccessiblePaintedControl::setCurrentValue(const QVariant &)
 QVariant AccessiblePaintedControl::maximumValue() const
 {
     const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->MaxValue()) : QVariant();
+    return gauge ? QVariant(gauge->MaxValue() - gauge->MinValue()) : QVariant();
 }
 
 QVariant AccessiblePaintedControl::minimumValue() const
 {
-    const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->MinValue()) : QVariant();
+    return {};
 }
 
 QVariant AccessiblePaintedControl::minimumStepSize() const
 {
     return 0;
+}
+
+QStringList AccessiblePaintedControl::actionNames() const
+{
+    // Only a face that shows can be pressed, and not while the mouse holds the capture.
+    const TForm *form = this->form();
+    if (!as<TSpeedButton>() || !form->isShowing(m_control) || form->captureControl())
+        return {};
+    return {pressAction()};
+}
+
+void AccessiblePaintedControl::doAction(const QString &actionName)
+{
+    if (actionName != pressAction() || !actionNames().contains(actionName))
+        return;
+    auto *button = static_cast<TSpeedButton *>(m_control);
+    dispatchEvent([button] { button->press(); });
+    dispatchEvent([button] { button->release(); });
+}
+
+QStringList AccessiblePaintedControl::keyBindingsForAction(const QString &) const
+{
+    return {};
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DesktopAnimationSetting.h"
 #include "FormOperations.h"
 #include "TForm.h"
 #include "TestRun.h"
 #include "TestWindowControls.h"
+
+#include <array>
 
 // The test window. Its controls and the binding of their events come from the stored
 // layout TFORM1; the handlers hand the user's presses to the test run.
@@ -26,7 +29,12 @@ protected:
     std::optional<TMethod> MethodAddress(const QString &name) const override;
 
 private:
+    void paceFlicker(bool reduced);
+
     FormOperations m_operations{*this, *this};
+    DesktopAnimationSetting m_animations;
+    // Timer1's and Timer2's intervals as stored.
+    std::array<int, 2> m_flickerIntervals{};
     TestRun m_testRun{m_operations};
 };
 
