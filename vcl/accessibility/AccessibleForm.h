@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+#include <unordered_map>
+#include <vector>
+
+class TControl;
+class TForm;
+class TGraphicControl;
+
+// A form as assistive technology sees it: a window whose children are its controls in
+// creation order, the child widgets through their own interfaces and the painted
+// controls, which have no widget, through AccessiblePaintedControl. A painted control
+// is listed only while it shows: visible, and not lying wholly under a visible painted
+// control created after it.
+class AccessibleForm : public QAccessibleWidget
+{
+public:
+    explicit AccessibleForm(TForm *form);
+    ~AccessibleForm() override;
+
+    QString text(QAccessible::Text t) const override;
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+
+    TForm *form() const;
+
+private:
+    std::vector<QAccessibleInterface *> children() const;
+    QAccessibleInterface *interfaceOf(TControl *control) const;
+    QAccessibleInterface *paintedInterface(TGraphicControl *control) const;
+
+    // Registered with Qt, which owns them; deleted with the form's interface.
+    mutable std::unordered_map<const TGraphicControl *, QAccessible::Id> m_paintedIds;
+};

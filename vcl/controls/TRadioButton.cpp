@@ -1,0 +1,164 @@
+#include "TRadioButton.h"
+
+#include "EventDispatch.h"
+#include "PropertyValue.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
+
+namespace {
+
+// One picture for each colour of the flicker.
+constexpr std::size_t keptPictures = 2;
+
+} // namespace
+
+TRadioButton::TRadioButton()
+{
+    // Filled with its Color, written in its font's colour; the picture covers the whole
+    // button, so Qt need not fill it first.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setParentColor(true);
+    checkedChanged(false);
+    connect(this, &QAbstractButton::toggled, [this](bool checked) { checkedChanged(checked); });
+    updatePalette();
+}
+
+void TRadioButton::setVisible(bool visible)
+{
+    if (visible && m_paletteOutdated)
+        updatePalette();
+    QRadioButton::setVisible(visible);
+    TControl::setVisible(visible);
+}
+
+void TRadioButton::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    updateText();
+}
+
+void TRadioButton::setChecked(bool checked)
+{
+    if (checked) {
+        QRadioButton::setChecked(true);
+        return;
+    }
+    // A checked button of an exclusive group refuses to be cleared on its own.
+    setAutoExclusive(false);
+    QRadioButton::setChecked(false);
+    setAutoExclusive(true);
+}
+
+bool TRadioButton::readProperty(const DfmProperty &property)
+{
+    using namespace PropertyValue;
+    if (property.name == QLatin1String("Caption"))
+        setCaption(toString(property));
+    else if (property.name == QLatin1String("Checked"))
+        setChecked(toBoolean(property));
+    else
+        return TWinControl::readProperty(property);
+    return true;
+}
+
+bool TRadioButton::assignEvent(const QString &eventName, const TMethod &method)
+{
+    if (eventName == QLatin1String("OnClick"))
+        return assignMethod(OnClick, method);
+    return TComponent::assignEvent(eventName, method);
+}
+
+// Drawn as QRadioButton draws itself, on its filled background, once for each look.
+void TRadioButton::paintEvent(QPaintEvent *)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const Look current = look(option);
+    auto found = std::find_if(m_pictures.begin(), m_pictures.end(),
+                              [&current](const Picture &picture) { return picture.look == current; });
+    if (found == m_pictures.end()) {
+        if (m_pictures.size() == keptPictures)
+            m_pictures.pop_back();
+        found = m_pictures.insert(m_pictures.begin(), Picture{current, drawPicture(option)});
+    } else {
+        std::rotate(m_pictures.begin(), found, found + 1);
+        found = m_pictures.begin();
+    }
+    QPainter(this).drawPixmap(0, 0, found->pixmap);
+}
+
+TRadioButton::Look TRadioButton::look(const QStyleOptionButton &option) const
+{
+    return Look{option.state, option.direction, option.rect, option.text, option.icon.cacheKey(),
+                option.iconSize, option.features, font().key(), devicePixelRatio(), option.palette};
+}
+
+QPixmap TRadioButton::drawPicture(const QStyleOptionButton &option)
+{
+    const qreal ratio = devicePixelRatio();
+    QPixmap pixmap(size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(palette().color(backgroundRole()));
+    // A painter on a pixmap starts with the application's font, not the button's.
+    QStylePainter painter(&pixmap, this);
+    painter.setFont(font());
+    painter.drawControl(QStyle::CE_RadioButton, option);
+    return pixmap;
+}
+
+void TRadioButton::colorChanged()
+{
+    // The flicker changes the colour twenty times a second, and a new palette costs Qt
+    // nearly as much as repainting the option: a hidden option takes it when it is shown.
+    if (Visible())
+        updatePalette();
+    else
+        m_paletteOutdated = true;
+    TWinControl::colorChanged();
+}
+
+void TRadioButton::fontChanged()
+{
+    QRadioButton::setFont(Font().toQFont());
+    updatePalette();
+    TWinControl::fontChanged();
+}
+
+void TRadioButton::bidiModeChanged()
+{
+    setLayoutDirection(UseRightToLeftAlignment() ? Qt::RightToLeft : Qt::LeftToRight);
+    updateText();
+}
+
+void TRadioButton::checkedChanged(bool checked)
+{
+    TabStop = checked;
+    setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    if (checked && OnClick)
+        dispatchEvent([this] { OnClick(this); });
+}
+
+void TRadioButton::updatePalette()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colorToQColor(Color()));
+    palette.setColor(QPalette::WindowText, colorToQColor(Font().Color));
+    setPalette(palette);
+    m_paletteOutdated = false;
+}
+
+void TRadioButton::updateText()
+{
+    // Right-to-left reading without mirroring: an embedding lets the bidirectional
+    // rules place the neutral characters at the caption's ends, while the layout
+    // stays left to right.
+    if (UseRightToLeftReading() && !UseRightToLeftAlignment())
+        setText(QChar(0x202B) + m_caption + QChar(0x202C));
+    else
+        setText(m_caption);
+}

@@ -1,0 +1,188 @@
+#include "TSpeedButton.h"
+
+#include "BitmapReader.h"
+#include "Exception.h"
+#include "PropertyValue.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int frameWidth = 2;
+
+// The platform knows these properties, but this library draws only their defaults.
+void requireDefault(const DfmProperty &property, bool isDefault, const char *defaultValue)
+{
+    if (!isDefault)
+        PropertyValue::fail(property, QStringLiteral("only %1 is supported").arg(QLatin1String(defaultValue)));
+}
+
+QImage readGlyph(const DfmProperty &property)
+{
+    try {
+        return BitmapReader::read(PropertyValue::toBinary(property));
+    } catch (const EInvalidGraphic &error) {
+        PropertyValue::fail(property, error.Message());
+    }
+}
+
+} // namespace
+
+void TSpeedButton::setGlyph(const QImage &glyph)
+{
+    m_glyph = glyph;
+    updateDrawnGlyph();
+    invalidate();
+}
+
+void TSpeedButton::setTransparent(bool transparent)
+{
+    if (transparent == m_transparent)
+        return;
+    m_transparent = transparent;
+    invalidate();
+}
+
+// Every pixel of the bottom-left pixel's colour lets the face show through.
+void TSpeedButton::updateDrawnGlyph()
+{
+    if (m_glyph.isNull()) {
+        m_drawnGlyph = QImage();
+        return;
+    }
+    m_drawnGlyph = m_glyph.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = m_drawnGlyph.pixel(0, m_drawnGlyph.height() - 1);
+    for (int y = 0; y < m_drawnGlyph.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_drawnGlyph.scanLine(y));
+        for (int x = 0; x < m_drawnGlyph.width(); ++x) {
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+}
+
+QPoint TSpeedButton::glyphOrigin(QSize buttonSize, QSize glyphSize, bool down)
+{
+    // Integer division truncates toward zero, as the platform's div does.
+    const int innerWidth = buttonSize.width() - 2 * frameWidth;
+    const int innerHeight = buttonSize.height() - 2 * frameWidth;
+    const int shift = down ? 1 : 0;
+    return {frameWidth + (innerWidth - glyphSize.width() + 1) / 2 + shift,
+            frameWidth + (innerHeight - glyphSize.height() + 1) / 2 + shift};
+}
+
+void TSpeedButton::paint(QPainter &painter)
+{
+    const Look current{QSize(Width(), Height()), m_down, m_transparent, m_drawnGlyph.cacheKey(),
+                       QApplication::palette().cacheKey(), painter.device()->devicePixelRatio()};
+    paintPicture(painter, current, m_paintedLook);
+}
+
+void TSpeedButton::drawOn(QPainter &painter) const
+{
+    const QRect face(0, 0, Width(), Height());
+    painter.save();
+    // The picture covers the frame too; only the button's own rectangle bounds it.
+    painter.setClipRect(face, Qt::IntersectClip);
+    const QBrush faceBrush(colorToQColor(clBtnFace));
+    qDrawWinButton(&painter, face, QApplication::palette(), m_down, &faceBrush);
+    if (!m_drawnGlyph.isNull()) {
+        const QPoint origin = glyphOrigin(face.size(), m_drawnGlyph.size(), m_down);
+        // Opaque drawing puts the button face where the picture is transparent.
+        if (!m_transparent)
+            painter.fillRect(QRect(origin, m_drawnGlyph.size()), faceBrush);
+        painter.drawImage(origin, m_drawnGlyph);
+    }
+    painter.restore();
+}
+
+void TSpeedButton::setDown(bool down)
+{
+    if (down == m_down)
+        return;
+    m_down = down;
+    if (Visible())
+        invalidate();
+}
+
+void TSpeedButton::endTracking()
+{
+    m_tracking = false;
+    setDown(false);
+}
+
+void TSpeedButton::press()
+{
+    m_pressedWithoutMouse = true;
+    MouseDown(TMouseButton::mbLeft, ssLeft, Width() / 2, Height() / 2);
+}
+
+void TSpeedButton::release()
+{
+    m_pressedWithoutMouse = true;
+    try {
+        MouseUp(TMouseButton::mbLeft, 0, Width() / 2, Height() / 2);
+    } catch (...) {
+        m_pressedWithoutMouse = false;
+        throw;
+    }
+    m_pressedWithoutMouse = false;
+}
+
+void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    if (Button != TMouseButton::mbLeft)
+        return;
+    setDown(true);
+    m_tracking = true;
+}
+
+void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TGraphicControl::MouseMove(Shift, X, Y);
+    if (m_tracking)
+        setDown(QRect(0, 0, Width(), Height()).contains(X, Y));
+}
+
+void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    // The release handler may show the button again; whatever it does, the button is
+    // back in its up look before anything repaints, so it is never seen pressed.
+    try {
+        TGraphicControl::MouseUp(Button, Shift, X, Y);
+    } catch (...) {
+        if (m_tracking)
+            endTracking();
+        throw;
+    }
+    if (!m_tracking)
+        return;
+    endTracking();
+    if (X >= 0 && X < Width() && Y >= 0 && Y < Height())
+        Click();
+}
+
+bool TSpeedButton::readProperty(const DfmProperty &property)
+{
+    using namespace PropertyValue;
+    const QString &name = property.name;
+    if (name == QLatin1String("Glyph.Data"))
+        setGlyph(readGlyph(property));
+    else if (name == QLatin1String("Transparent"))
+        setTransparent(toBoolean(property));
+    else if (name == QLatin1String("Flat"))
+        requireDefault(property, !toBoolean(property), "False");
+    else if (name == QLatin1String("NumGlyphs"))
+        requireDefault(property, toInteger(property) == 1, "1");
+    else if (name == QLatin1String("GroupIndex"))
+        requireDefault(property, toInteger(property) == 0, "0");
+    else
+        return TGraphicControl::readProperty(property);
+    return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "TGraphicControl.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+
+// A picture push button without a window. One picture for every look, no caption, no
+// group: it never stays down. A left press tracks the pointer; the release clicks it
+// when the pointer is still on it.
+class TSpeedButton : public TGraphicControl
+{
+public:
+    const QImage &Glyph() const { return m_glyph; }
+    void setGlyph(const QImage &glyph);
+
+    bool Transparent() const { return m_transparent; }
+    void setTransparent(bool transparent);
+
+    // The look: pushed in while a left press holds it with the pointer on it.
+    bool isDown() const { return m_down; }
+    bool isTracking() const { return m_tracking; }
+
+    // Where the picture's top-left corner goes for a button of the given size: centred
+    // inside the 2-pixel frame, one pixel right and down in the down look.
+    static QPoint glyphOrigin(QSize buttonSize, QSize glyphSize, bool down);
+
+    // A left press and release at the centre, as keys and assistive technology give them.
+    // Until the release is done the press is one without the mouse.
+    void press();
+    void release();
+    bool isPressedWithoutMouse() const { return m_pressedWithoutMouse; }
+
+    void paint(QPainter &painter) override;
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+    bool readProperty(const DfmProperty &property) override;
+
+private:
+    // Everything the button's picture depends on.
+    struct Look
+    {
+        QSize size;
+        bool down;
+        bool transparent;
+        qint64 glyph;
+        qint64 palette;
+        qreal devicePixelRatio;
+        bool operator==(const Look &) const = default;
+    };
+
+    void drawOn(QPainter &painter) const override;
+    void setDown(bool down);
+    void endTracking();
+    void updateDrawnGlyph();
+
+    QImage m_glyph;
+    QImage m_drawnGlyph; // the glyph with its transparent colour cleared
+    bool m_transparent = true;
+    bool m_down = false;
+    bool m_tracking = false;
+    bool m_pressedWithoutMouse = false;
+    std::optional<Look> m_paintedLook;
+};

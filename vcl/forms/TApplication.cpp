@@ -1,0 +1,174 @@
+#include "TApplication.h"
+
+#include "EventDispatch.h"
+#include "TForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImageReader>
+#include <QPixmap>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+// Stands for the program on the taskbar: a window of no real size at the centre of the
+// screen, under the forms it owns. Its close request closes the main form.
+class ApplicationWindow : public QWidget
+{
+public:
+    explicit ApplicationWindow(TApplication &application)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+        , m_application(application)
+    {
+        setAttribute(Qt::WA_QuitOnClose, false);
+        setFixedSize(1, 1);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->geometry().center());
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        if (TForm *mainForm = m_application.MainForm())
+            mainForm->close();
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        // Activating the taskbar entry brings the main form forward, as the platform does.
+        if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+            if (TForm *mainForm = m_application.MainForm(); mainForm && mainForm->isVisible())
+                mainForm->activateWindow();
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    TApplication &m_application;
+};
+
+// Ends the event loop once the main form has closed, when control is back in the loop.
+class MainFormCloseWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+struct TApplication::Private
+{
+    std::unique_ptr<ApplicationWindow> window;
+    MainFormCloseWatcher closeWatcher;
+};
+
+TApplication::TApplication()
+    : d(std::make_unique<Private>())
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setQuitOnLastWindowClosed(false);
+    d->window = std::make_unique<ApplicationWindow>(*this);
+    // Without format guessing: Qt would load every image plugin to ask about PNG, which it
+    // reads itself.
+    QImageReader iconReader(QStringLiteral(":/MAINICON"), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    if (const QImage icon = iconReader.read(); !icon.isNull())
+        setIcon(QIcon(QPixmap::fromImage(icon)));
+    Application = this;
+    setExceptionHandler([this](const Exception &E) { HandleException(E); });
+}
+
+TApplication::~TApplication()
+{
+    if (Application == this) {
+        Application = nullptr;
+        setExceptionHandler({});
+    }
+    // The forms are owned by the application window and go with it.
+    d->window.reset();
+}
+
+QString TApplication::Title() const
+{
+    return d->window->windowTitle();
+}
+
+void TApplication::setTitle(const QString &title)
+{
+    d->window->setWindowTitle(title);
+}
+
+QIcon TApplication::Icon() const
+{
+    return d->window->windowIcon();
+}
+
+void TApplication::setIcon(const QIcon &icon)
+{
+    QApplication::setWindowIcon(icon);
+    d->window->setWindowIcon(icon);
+}
+
+QWidget *TApplication::applicationWindow() const
+{
+    return d->window.get();
+}
+
+void TApplication::formCreated(TForm *form)
+{
+    if (m_mainForm)
+        return;
+    m_mainForm = form;
+    form->installEventFilter(&d->closeWatcher);
+}
+
+int TApplication::Run()
+{
+    d->window->show();
+    if (m_mainForm) {
+        m_mainForm->show();
+        m_mainForm->raise();
+        m_mainForm->activateWindow();
+    }
+    QApplication::exec();
+    return 0;
+}
+
+void TApplication::HandleException(const Exception &E)
+{
+    if (OnException)
+        OnException(E);
+    else
+        ShowException(E);
+}
+
+void TApplication::ShowException(const Exception &E)
+{
+    QMessageBox box(QMessageBox::Critical, Title(), exceptionText(E), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+QString TApplication::exceptionText(const Exception &E)
+{
+    QString text = E.Message();
+    if (!text.isEmpty() && text.back() > QLatin1Char('.'))
+        text += QLatin1Char('.');
+    return text;
+}

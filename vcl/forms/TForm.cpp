@@ -1,0 +1,581 @@
+#include "TForm.h"
+
+#include "EventDispatch.h"
+#include "HintController.h"
+#include "PropertyValue.h"
+#include "TGraphicControl.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::optional<TMouseButton> mouseButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return TMouseButton::mbLeft;
+    case Qt::RightButton: return TMouseButton::mbRight;
+    case Qt::MiddleButton: return TMouseButton::mbMiddle;
+    default: return std::nullopt;
+    }
+}
+
+TShiftState shiftState(const QMouseEvent *event)
+{
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (modifiers & Qt::AltModifier)
+        shift |= ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        shift |= ssCtrl;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+QPoint clientPos(const QMouseEvent *event)
+{
+    return event->position().toPoint();
+}
+
+// The title's text for the reading order: a right-to-left embedding lets the
+// bidirectional rules place the neutral characters at its ends.
+QString titleText(const QString &caption, bool rightToLeft)
+{
+    if (!rightToLeft)
+        return caption;
+    return QChar(0x202B) + caption + QChar(0x202C);
+}
+
+} // namespace
+
+TForm::TForm(QWidget *owner)
+    : QWidget(owner, Qt::Window)
+    , m_systemIsRightToLeft(QLocale::system().textDirection() == Qt::RightToLeft)
+    , m_hints(std::make_unique<HintController>(this))
+{
+    TControl::setVisible(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    updateWindowFlags();
+}
+
+TForm::~TForm()
+{
+    // Painted controls and timers go first; Qt then deletes the windowed children.
+    m_captureControl = nullptr;
+    m_components.clear();
+    m_owned.clear();
+}
+
+void TForm::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    TControl::setVisible(visible);
+}
+
+void TForm::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    updateTitle();
+}
+
+void TForm::setClientSize(int width, int height)
+{
+    setBounds(Left(), Top(), width, height);
+}
+
+void TForm::setBorderStyle(TFormBorderStyle borderStyle)
+{
+    if (borderStyle == m_borderStyle)
+        return;
+    m_borderStyle = borderStyle;
+    updateWindowFlags();
+    boundsChanged();
+}
+
+void TForm::setAlphaBlend(bool alphaBlend)
+{
+    m_alphaBlend = alphaBlend;
+    updateOpacity();
+}
+
+void TForm::setAlphaBlendValue(int value)
+{
+    m_alphaBlendValue = std::clamp(value, 0, 255);
+    updateOpacity();
+}
+
+void TForm::setStoredBiDiMode(TBiDiMode mode)
+{
+    m_storedBiDiMode = mode;
+    m_parentBiDiMode = false;
+    applyBiDiMode(m_systemIsRightToLeft);
+}
+
+void TForm::setParentBiDiMode(bool parentBiDiMode)
+{
+    m_parentBiDiMode = parentBiDiMode;
+    if (parentBiDiMode)
+        m_storedBiDiMode = TBiDiMode::bdLeftToRight;
+    applyBiDiMode(m_systemIsRightToLeft);
+}
+
+void TForm::applyBiDiMode(bool systemIsRightToLeft)
+{
+    m_systemIsRightToLeft = systemIsRightToLeft;
+    setBiDiMode(systemIsRightToLeft ? m_storedBiDiMode : TBiDiMode::bdLeftToRight);
+}
+
+void TForm::scaleToScreen(int pixelsPerInch)
+{
+    if (pixelsPerInch != m_pixelsPerInch) {
+        TFont font = Font();
+        font.Height = scaleValue(font.Height, pixelsPerInch, m_pixelsPerInch);
+        setFont(font);
+        m_pixelsPerInch = pixelsPerInch;
+    }
+    const int measured = measureTextHeight(Font());
+    if (measured == m_textHeight)
+        return;
+    for (TControl *control : Controls())
+        control->scaleBy(measured, m_textHeight);
+    setClientSize(scaleValue(ClientWidth(), measured, m_textHeight), scaleValue(ClientHeight(), measured, m_textHeight));
+    m_textHeight = measured;
+}
+
+int TForm::measureTextHeight(const TFont &font)
+{
+    // Every character of a font has its full height, "0" included.
+    return QFontMetrics(font.toQFont()).height();
+}
+
+void TForm::finishReading()
+{
+    if (m_scaled)
+        scaleToScreen(qRound(screen()->logicalDotsPerInchY()));
+}
+
+TComponent *TForm::insertComponent(std::unique_ptr<TComponent> component)
+{
+    TComponent *inserted = component.get();
+    m_components.push_back(inserted);
+    auto *control = dynamic_cast<TControl *>(inserted);
+    auto *windowed = dynamic_cast<TWinControl *>(inserted);
+    if (windowed) {
+        // Reparenting may hide the widget; the control's own state says what it shows.
+        const bool visible = windowed->Visible();
+        QWidget *widget = windowed->widget();
+        widget->setParent(this);
+        widget->installEventFilter(this);
+        component.release();
+        insertControl(windowed);
+        widget->setGeometry(windowed->BoundsRect());
+        widget->setVisible(visible);
+        return inserted;
+    }
+    m_owned.push_back(std::move(component));
+    if (control)
+        insertControl(control);
+    return inserted;
+}
+
+TComponent *TForm::FindComponent(const QString &name) const
+{
+    const auto found = std::find_if(m_components.begin(), m_components.end(), [&name](const TComponent *component) {
+        return component->Name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return found == m_components.end() ? nullptr : *found;
+}
+
+void TForm::destroyComponent(TComponent *component)
+{
+    const auto found = std::find(m_components.begin(), m_components.end(), component);
+    if (found == m_components.end())
+        return;
+    m_components.erase(found);
+    if (auto *control = dynamic_cast<TControl *>(component)) {
+        if (m_captureControl == control)
+            m_captureControl = nullptr;
+        m_hints->cancel();
+        removeControl(control);
+        if (auto *graphic = dynamic_cast<TGraphicControl *>(control))
+            graphic->invalidate();
+    }
+    if (auto *windowed = dynamic_cast<TWinControl *>(component)) {
+        delete windowed->widget();
+        return;
+    }
+    m_owned.erase(std::find_if(m_owned.begin(), m_owned.end(),
+                               [component](const std::unique_ptr<TComponent> &owned) { return owned.get() == component; }));
+}
+
+TControl *TForm::controlAt(const QPoint &pos) const
+{
+    if (childAt(pos))
+        return nullptr;
+    const std::vector<TControl *> &controls = Controls();
+    const auto found = std::find_if(controls.rbegin(), controls.rend(), [&pos](const TControl *control) {
+        return dynamic_cast<const TGraphicControl *>(control) && control->Visible() && control->BoundsRect().contains(pos);
+    });
+    return found == controls.rend() ? nullptr : *found;
+}
+
+bool TForm::isShowing(const TGraphicControl *control) const
+{
+    const std::vector<TControl *> &controls = Controls();
+    const auto found = std::find(controls.begin(), controls.end(), control);
+    if (found == controls.end() || !control->Visible())
+        return false;
+    return std::none_of(found + 1, controls.end(), [control](const TControl *above) {
+        return dynamic_cast<const TGraphicControl *>(above) && above->Visible()
+            && above->BoundsRect().contains(control->BoundsRect());
+    });
+}
+
+std::vector<TFieldAddress> TForm::FieldAddresses()
+{
+    return {};
+}
+
+std::optional<TMethod> TForm::MethodAddress(const QString &) const
+{
+    return std::nullopt;
+}
+
+bool TForm::readProperty(const DfmProperty &property)
+{
+    using namespace PropertyValue;
+    const QString &name = property.name;
+    if (name == QLatin1String("Width") || name == QLatin1String("Height"))
+        return false; // a form stores its client size
+    if (name == QLatin1String("ClientWidth"))
+        setClientSize(toInteger(property), ClientHeight());
+    else if (name == QLatin1String("ClientHeight"))
+        setClientSize(ClientWidth(), toInteger(property));
+    else if (name == QLatin1String("Caption"))
+        setCaption(toString(property));
+    else if (name == QLatin1String("BorderStyle"))
+        setBorderStyle(TFormBorderStyle(toEnum(property, {QStringLiteral("bsNone"), QStringLiteral("bsSingle"),
+                                                          QStringLiteral("bsSizeable"), QStringLiteral("bsDialog"),
+                                                          QStringLiteral("bsToolWindow"), QStringLiteral("bsSizeToolWin")})));
+    else if (name == QLatin1String("AlphaBlend"))
+        setAlphaBlend(toBoolean(property));
+    else if (name == QLatin1String("AlphaBlendValue"))
+        setAlphaBlendValue(toInteger(property));
+    else if (name == QLatin1String("BiDiMode"))
+        setStoredBiDiMode(TBiDiMode(toEnum(property, {QStringLiteral("bdLeftToRight"), QStringLiteral("bdRightToLeft"),
+                                                      QStringLiteral("bdRightToLeftNoAlign"),
+                                                      QStringLiteral("bdRightToLeftReadingOnly")})));
+    else if (name == QLatin1String("ParentBiDiMode"))
+        setParentBiDiMode(toBoolean(property));
+    else if (name == QLatin1String("VertScrollBar.Color"))
+        toColor(property); // the window never scrolls
+    else if (name == QLatin1String("VertScrollBar.ParentColor"))
+        toBoolean(property);
+    else if (name == QLatin1String("PixelsPerInch"))
+        m_pixelsPerInch = toInteger(property);
+    else if (name == QLatin1String("TextHeight"))
+        m_textHeight = toInteger(property);
+    else if (name == QLatin1String("Scaled"))
+        m_scaled = toBoolean(property);
+    else
+        return TWinControl::readProperty(property);
+    return true;
+}
+
+bool TForm::assignEvent(const QString &eventName, const TMethod &method)
+{
+    if (eventName == QLatin1String("OnActivate"))
+        return assignMethod(OnActivate, method);
+    return TComponent::assignEvent(eventName, method);
+}
+
+bool TForm::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (!m_activated)
+            firstActivation();
+        break;
+    case QEvent::WindowDeactivate:
+        m_hints->cancel();
+        cancelMode();
+        break;
+    case QEvent::UngrabMouse:
+        cancelMode();
+        break;
+    case QEvent::Leave:
+        m_hints->cancel();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The hint goes as soon as the windowed controls see the mouse or a key.
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_hints->cancel();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), colorToQColor(Color()));
+    for (TControl *control : Controls()) {
+        auto *graphic = dynamic_cast<TGraphicControl *>(control);
+        if (!graphic || !graphic->Visible() || !event->region().intersects(graphic->BoundsRect()))
+            continue;
+        painter.save();
+        painter.translate(graphic->BoundsRect().topLeft());
+        painter.setClipRect(QRect(QPoint(0, 0), graphic->BoundsRect().size()));
+        graphic->paint(painter);
+        painter.restore();
+    }
+}
+
+void TForm::mousePressEvent(QMouseEvent *event)
+{
+    pressed(event, 0);
+}
+
+void TForm::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is a press with the double-click mark.
+    pressed(event, ssDouble);
+}
+
+void TForm::pressed(QMouseEvent *event, TShiftState extraShift)
+{
+    m_hints->cancel();
+    const std::optional<TMouseButton> button = mouseButton(event->button());
+    if (!button)
+        return;
+    const QPoint pos = clientPos(event);
+    TControl *target = m_captureControl;
+    if (!target) {
+        target = controlAt(pos);
+        if (!target)
+            target = this;
+        if (*button == TMouseButton::mbLeft)
+            m_captureControl = target;
+    }
+    if (target == this)
+        return;
+    const TShiftState shift = shiftState(event) | extraShift;
+    const QPoint local = pos - target->BoundsRect().topLeft();
+    dispatchEvent([&] { target->MouseDown(*button, shift, local.x(), local.y()); });
+}
+
+void TForm::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = clientPos(event);
+    TControl *underPointer = controlAt(pos);
+    m_hints->mouseMoved(underPointer, event->globalPosition().toPoint());
+    TControl *target = m_captureControl ? m_captureControl : underPointer;
+    if (!target || target == this)
+        return;
+    const TShiftState shift = shiftState(event);
+    const QPoint local = pos - target->BoundsRect().topLeft();
+    dispatchEvent([&] { target->MouseMove(shift, local.x(), local.y()); });
+}
+
+void TForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_hints->cancel();
+    const std::optional<TMouseButton> button = mouseButton(event->button());
+    if (!button)
+        return;
+    const QPoint pos = clientPos(event);
+    TControl *target = m_captureControl ? m_captureControl : controlAt(pos);
+    if (*button == TMouseButton::mbLeft)
+        m_captureControl = nullptr;
+    if (!target || target == this)
+        return;
+    const TShiftState shift = shiftState(event);
+    const QPoint local = pos - target->BoundsRect().topLeft();
+    dispatchEvent([&] { target->MouseUp(*button, shift, local.x(), local.y()); });
+}
+
+void TForm::wheelEvent(QWheelEvent *event)
+{
+    m_hints->cancel();
+    QWidget::wheelEvent(event);
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    m_hints->cancel();
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::cancelMode()
+{
+    // As the platform's cancel mode: the capture control gets a left release at (-1, -1).
+    TControl *capture = std::exchange(m_captureControl, nullptr);
+    if (!capture || capture == this)
+        return;
+    dispatchEvent([capture] { capture->MouseUp(TMouseButton::mbLeft, 0, -1, -1); });
+}
+
+void TForm::firstActivation()
+{
+    m_activated = true;
+    if (TWinControl *first = findNextControl(nullptr, true))
+        first->widget()->setFocus(Qt::ActiveWindowFocusReason);
+    if (OnActivate)
+        dispatchEvent([this] { OnActivate(this); });
+}
+
+std::vector<TWinControl *> TForm::tabOrderList() const
+{
+    std::vector<TWinControl *> list;
+    for (TControl *control : Controls()) {
+        if (auto *windowed = dynamic_cast<TWinControl *>(control))
+            list.push_back(windowed);
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TWinControl *a, const TWinControl *b) { return a->TabOrder < b->TabOrder; });
+    return list;
+}
+
+TWinControl *TForm::findNextControl(TWinControl *current, bool forward) const
+{
+    const std::vector<TWinControl *> list = tabOrderList();
+    const int count = int(list.size());
+    const auto found = std::find(list.begin(), list.end(), current);
+    const int start = found != list.end() ? int(found - list.begin()) : (forward ? -1 : count);
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((start + (forward ? step : -step)) % count + count) % count;
+        TWinControl *candidate = list[index];
+        if (candidate->Visible() && candidate->widget()->isEnabled() && candidate->TabStop)
+            return candidate;
+    }
+    return nullptr;
+}
+
+TWinControl *TForm::focusedControl() const
+{
+    const QWidget *focused = focusWidget();
+    for (TControl *control : Controls()) {
+        auto *windowed = dynamic_cast<TWinControl *>(control);
+        if (windowed && focused && (windowed->widget() == focused || windowed->widget()->isAncestorOf(focused)))
+            return windowed;
+    }
+    return nullptr;
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    if (TWinControl *target = findNextControl(focusedControl(), next))
+        target->widget()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TForm::boundsChanged()
+{
+    move(Left(), Top());
+    const bool sizeable = m_borderStyle == TFormBorderStyle::bsSizeable || m_borderStyle == TFormBorderStyle::bsSizeToolWin;
+    if (sizeable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(Width(), Height());
+    } else {
+        setFixedSize(Width(), Height());
+    }
+}
+
+void TForm::visibleChanged()
+{
+    QWidget::setVisible(Visible());
+}
+
+void TForm::colorChanged()
+{
+    // As with the platform's child windows, a windowed control that keeps its own colour
+    // is not repainted for the form's; those that follow it repaint themselves.
+    QRegion changed(rect());
+    for (TControl *control : Controls()) {
+        if (auto *windowed = dynamic_cast<TWinControl *>(control);
+            windowed && windowed->Visible() && !windowed->ParentColor())
+            changed -= windowed->BoundsRect();
+    }
+    update(changed);
+    TWinControl::colorChanged();
+}
+
+void TForm::fontChanged()
+{
+    QWidget::setFont(Font().toQFont());
+    TWinControl::fontChanged();
+}
+
+void TForm::bidiModeChanged()
+{
+    updateTitle();
+    update();
+    for (TControl *control : Controls())
+        control->setBiDiMode(BiDiMode());
+}
+
+void TForm::updateWindowFlags()
+{
+    Qt::WindowFlags flags;
+    switch (m_borderStyle) {
+    case TFormBorderStyle::bsNone:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case TFormBorderStyle::bsSingle:
+    case TFormBorderStyle::bsSizeable:
+        flags = Qt::Window;
+        break;
+    case TFormBorderStyle::bsDialog:
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case TFormBorderStyle::bsToolWindow:
+    case TFormBorderStyle::bsSizeToolWin:
+        // A title and a close box, nothing else.
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    }
+    setWindowFlags(flags);
+}
+
+void TForm::updateOpacity()
+{
+    setWindowOpacity(m_alphaBlend ? m_alphaBlendValue / 255.0 : 1.0);
+}
+
+void TForm::updateTitle()
+{
+    setWindowTitle(titleText(m_caption, UseRightToLeftReading()));
+}

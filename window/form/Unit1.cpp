@@ -1,0 +1,126 @@
+#include "Unit1.h"
+
+#include "DfmParser.h"
+#include "EventDispatch.h"
+#include "Exception.h"
+#include "FormReader.h"
+#include "TGauge.h"
+#include "TLabel.h"
+#include "TMemo.h"
+#include "TRadioButton.h"
+#include "TSpeedButton.h"
+#include "TTimer.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// While the desktop asks for reduced animation the flicker keeps to two colour changes a
+// second, under the three flashes a second that photosensitive users can bear.
+constexpr int reducedFlickerInterval = 1000;
+
+QString storedLayout(const QString &resourceName)
+{
+    QFile resource(QStringLiteral(":/") + resourceName);
+    if (!resource.open(QIODevice::ReadOnly))
+        throw EReadError(QStringLiteral("the stored layout %1 is missing").arg(resourceName));
+    return QString::fromUtf8(resource.readAll());
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *owner)
+    : TForm(owner)
+{
+    readForm(*this, DfmParser::parse(storedLayout(QStringLiteral("TFORM1"))));
+    SpeedButton1->AccessibleName = QStringLiteral("Выход");
+    SpeedButton2->AccessibleName = QStringLiteral("Ответить");
+    Gauge1->AccessibleName = QStringLiteral("Шкала маньячества");
+    m_flickerIntervals = {Timer1->Interval(), Timer2->Interval()};
+    paceFlicker(m_animations.reduced());
+    m_animations.onChanged = [this](bool reduced) { dispatchEvent([&] { paceFlicker(reduced); }); };
+}
+
+void TForm1::paceFlicker(bool reduced)
+{
+    // Once stopped for good the timers are gone, and there is nothing to pace.
+    const std::array<TTimer *, 2> timers{Timer1, Timer2};
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        if (timers[i])
+            timers[i]->setInterval(reduced ? std::max(m_flickerIntervals[i], reducedFlickerInterval) : m_flickerIntervals[i]);
+    }
+}
+
+std::vector<TFieldAddress> TForm1::FieldAddresses()
+{
+    return {
+        {"Memo1", Memo1},
+        {"rb1", rb1},
+        {"rb2", rb2},
+        {"rb3", rb3},
+        {"rb4", rb4},
+        {"rb5", rb5},
+        {"SpeedButton1", SpeedButton1},
+        {"Memo2", Memo2},
+        {"SpeedButton2", SpeedButton2},
+        {"Timer1", Timer1},
+        {"Timer2", Timer2},
+        {"Memo3", Memo3},
+        {"Gauge1", Gauge1},
+        {"Label1", Label1},
+        {"Label2", Label2},
+    };
+}
+
+std::optional<TMethod> TForm1::MethodAddress(const QString &name) const
+{
+    auto *self = const_cast<TForm1 *>(this);
+    using namespace std::placeholders;
+    if (name == QLatin1String("SpeedButton2MouseDown"))
+        return TMouseEvent(std::bind(&TForm1::SpeedButton2MouseDown, self, _1, _2, _3, _4, _5));
+    if (name == QLatin1String("SpeedButton2MouseUp"))
+        return TMouseEvent(std::bind(&TForm1::SpeedButton2MouseUp, self, _1, _2, _3, _4, _5));
+    if (name == QLatin1String("Timer1Timer"))
+        return TNotifyEvent(std::bind(&TForm1::Timer1Timer, self, _1));
+    if (name == QLatin1String("Timer2Timer"))
+        return TNotifyEvent(std::bind(&TForm1::Timer2Timer, self, _1));
+    if (name == QLatin1String("FormActivate"))
+        return TNotifyEvent(std::bind(&TForm1::FormActivate, self, _1));
+    if (name == QLatin1String("SpeedButton1Click"))
+        return TNotifyEvent(std::bind(&TForm1::SpeedButton1Click, self, _1));
+    return std::nullopt;
+}
+
+void TForm1::SpeedButton2MouseDown(TObject *, TMouseButton, TShiftState, int, int)
+{
+    SpeedButton2->setVisible(false);
+}
+
+void TForm1::SpeedButton2MouseUp(TObject *, TMouseButton, TShiftState, int, int)
+{
+    m_testRun.AnswerStep();
+}
+
+void TForm1::Timer1Timer(TObject *)
+{
+    Form1->setColor(clRed);
+}
+
+void TForm1::Timer2Timer(TObject *)
+{
+    Form1->setColor(clMaroon);
+}
+
+void TForm1::FormActivate(TObject *)
+{
+    m_testRun.StartTestRun();
+}
+
+void TForm1::SpeedButton1Click(TObject *)
+{
+    close();
+}

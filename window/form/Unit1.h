@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DesktopAnimationSetting.h"
+#include "FormOperations.h"
+#include "TForm.h"
+#include "TestRun.h"
+#include "TestWindowControls.h"
+
+#include <array>
+
+// The test window. Its controls and the binding of their events come from the stored
+// layout TFORM1; the handlers hand the user's presses to the test run.
+class TForm1 : public TForm, public TestWindowControls
+{
+public:
+    explicit TForm1(QWidget *owner);
+
+    void SpeedButton2MouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void SpeedButton2MouseUp(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Timer1Timer(TObject *Sender);
+    void Timer2Timer(TObject *Sender);
+    void FormActivate(TObject *Sender);
+    void SpeedButton1Click(TObject *Sender);
+
+    const TestRun &testRun() const { return m_testRun; }
+
+protected:
+    std::vector<TFieldAddress> FieldAddresses() override;
+    std::optional<TMethod> MethodAddress(const QString &name) const override;
+
+private:
+    void paceFlicker(bool reduced);
+
+    FormOperations m_operations{*this, *this};
+    DesktopAnimationSetting m_animations;
+    // Timer1's and Timer2's intervals as stored.
+    std::array<int, 2> m_flickerIntervals{};
+    TestRun m_testRun{m_operations};
+};
+
+// The one test window, set by the application when it creates the form.
+extern TForm1 *Form1;
