@@ -59,7 +59,7 @@ class FloorLook:
 
     title = FLOOR_TITLE
 
-    def calibrate(self, screen, rect):
+    def calibrate(self, session, screen, rect):
         x, y, width, height = rect.x, rect.y, rect.width, rect.height
         self.points = [(x + width // 2, y + height // 2), (x + 2, y + 2), (x + width - 3, y + height - 3)]
 
@@ -74,7 +74,7 @@ class ProgramLook:
 
     title = PROGRAM_TITLE
 
-    def calibrate(self, screen, rect):
+    def calibrate(self, session, screen, rect):
         x, y, width = rect.x, rect.y, rect.width
         measured = round(width * 12 / STORED_CLIENT_WIDTH)
         left, top, memo_width, memo_height = STORED_MEMO1
@@ -84,10 +84,19 @@ class ProgramLook:
         memo_bottom = y + scale(top + memo_height, measured)
         self.background_point = (self.left + 2, memo_bottom - 6)
         self.window_point = (x + 3, y + 3)
-        time.sleep(SETTLED)
+        text_rows = range(memo_top + 3, memo_top + 40)
+        looks = []
+
+        def drawn_and_still():
+            looks.append({row: screen.row(self.left, row, self.width) for row in text_rows})
+            return (screen.pixel(*self.background_point) != MAROON and len(looks) > 1
+                    and looks[-1] == looks[-2])
+
+        session.poll(drawn_and_still, bool, APPEAR_TIMEOUT, "Memo1 drawn, and the same in two looks in a row",
+                     interval=0.1, describe=lambda _: "not yet")
         self.memo_colour = screen.pixel(*self.background_point)
         # The row with the most ink, and the columns that the blinking caret changes.
-        rows = {row: screen.row(self.left, row, self.width) for row in range(memo_top + 3, memo_top + 40)}
+        rows = looks[-1]
         self.row = max(rows, key=lambda r: sum(1 for p in rows[r] if p != self.memo_colour))
         pictures = []
         for _ in range(12):
@@ -113,7 +122,7 @@ def timed_run(session, screen, program, look, calibrating=False):
     started = process.started
     try:
         if calibrating:
-            look.calibrate(screen, session.client_geometry(session.find_window(look.title)))
+            look.calibrate(session, screen, session.client_geometry(session.find_window(look.title)))
         deadline = started + APPEAR_TIMEOUT
         painted = None
         while not look.finished(screen):
