@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Start-up, memory and instructions of the program's first screen beside its floors.
 
 Usage: first_screen.py BIN_DIR [--runs N] [--callgrind DIR]

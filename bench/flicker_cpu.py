@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """CPU time of the program's colour flicker beside two floors that change their colour at the
 same rate: the least Qt program that shows question 1's first screen (floor_screen
 --flicker), and a plain Qt window of the same client size (floor_flicker).
