@@ -2,6 +2,7 @@
 // layout, and the event loop until that window closes.
 #include "Exception.h"
 #include "FontConfigurationLoader.h"
+#include "PlatformChoice.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -12,6 +13,7 @@
 int main(int, char *argv[])
 {
     FontConfigurationLoader fontConfiguration;
+    preferX11WhereAnXServerAnswers();
     // The program takes no command line: Qt is shown only the program's name.
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -226,6 +228,17 @@ void TForm::destroyComponent(TComponent *component)
                                [component](const std::unique_ptr<TComponent> &owned) { return owned.get() == component; }));
 }
 
+QPoint TForm::fittedTopLeft(const QRect &frame, const QRect &workArea)
+{
+    const auto fitted = [](int start, int length, int areaStart, int areaLength) {
+        if (length >= areaLength)
+            return areaStart;
+        return std::clamp(start, areaStart, areaStart + areaLength - length);
+    };
+    return QPoint(fitted(frame.x(), frame.width(), workArea.x(), workArea.width()),
+                  fitted(frame.y(), frame.height(), workArea.y(), workArea.height()));
+}
+
 TControl *TForm::controlAt(const QPoint &pos) const
 {
     if (childAt(pos))
@@ -319,8 +332,39 @@ bool TForm::event(QEvent *event)
     return result;
 }
 
+void TForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || !isWindow())
+        return;
+    // Before the window manager has framed the window, the client area alone is fitted;
+    // once it shows, with its frame.
+    fitIntoWorkArea();
+    if (m_frameUnknown)
+        windowHandle()->installEventFilter(this);
+}
+
+void TForm::fitIntoWorkArea()
+{
+    const QRect wanted(QPoint(Left(), Top()), frameGeometry().size());
+    const QPoint topLeft = fittedTopLeft(wanted, screen()->availableGeometry());
+    if (topLeft == frameGeometry().topLeft())
+        return;
+    setBounds(topLeft.x(), topLeft.y(), Width(), Height());
+    // Unframed, the window went there by its client area; the frame goes there now.
+    move(topLeft);
+}
+
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && m_frameUnknown) {
+            m_frameUnknown = false;
+            windowHandle()->removeEventFilter(this);
+            fitIntoWorkArea();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     // The hint goes as soon as the windowed controls see the mouse or a key.
     switch (event->type()) {
     case QEvent::Enter:
