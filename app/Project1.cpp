@@ -21,7 +21,7 @@ int main(int, char *argv[])
     fontConfiguration.wait();
 
     // Lets the desktop match the window to its menu entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zhutkomer"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zhutkomer"));
     TApplication application;
     application.setTitle(QStringLiteral("Жуткомер!"));
     try {
