@@ -67,15 +67,17 @@ def first_line_report(picture, memo, screen):
     return []
 
 
-def placed_frame(session, form, screen, expect):
-    """The frame once the window manager has framed it and the program has placed it."""
+def placed_frame(session, form, screen, expect, slack=0):
+    """The frame once the window manager has framed it and the program has placed it, within
+    slack pixels."""
     def probe():
         return session.frame_geometry(form)
 
     frame = session.poll(probe, lambda r: r.width > session.client_geometry(form).width, SETTLE, "the window framed")
     wanted = expected_top_left(frame, screen)
     try:
-        return session.poll(probe, lambda r: (r.x, r.y) == wanted, SETTLE, f"the frame at {wanted} on the {screen} screen")
+        return session.poll(probe, lambda r: abs(r.x - wanted[0]) <= slack and abs(r.y - wanted[1]) <= slack, SETTLE,
+                            f"the frame at {wanted} (±{slack}) on the {screen} screen")
     except JourneyFailure as failure:
         expect.true("the window's place", False, str(failure))
         return probe()
@@ -113,6 +115,10 @@ def client_picture(session, program, extra_env=None, dpi=None):
         set_x_resolution(session, dpi)
     session.start_program(program, extra_env=extra_env)
     form = session.find_window(pw.TITLE)
+    expect = Expectations()
+    # At twice the resolution Qt places the frame in its own pixels, half a screen pixel each.
+    placed_frame(session, form, session.screen_size, expect, slack=1)
+    expect.done()
     client = session.client_geometry(form)
     height = pw.window_font_text_height(session)
     x, y = pw.BACKGROUND_POINTS[0]

@@ -5,6 +5,7 @@
 #include "PropertyValue.h"
 #include "TApplication.h"
 #include "TGraphicControl.h"
+#include "WindowFrame.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -338,28 +339,29 @@ void TForm::showEvent(QShowEvent *event)
     if (event->spontaneous() || !isWindow())
         return;
     // Before the window manager has framed the window, the client area alone is fitted;
-    // once it shows, with its frame.
+    // once it shows, with its frame. Afterwards the user may move it anywhere.
     fitIntoWorkArea();
-    if (m_frameUnknown)
-        windowHandle()->installEventFilter(this);
+    windowHandle()->installEventFilter(this);
 }
 
 void TForm::fitIntoWorkArea()
 {
-    const QRect wanted(QPoint(Left(), Top()), frameGeometry().size());
-    const QPoint topLeft = fittedTopLeft(wanted, screen()->availableGeometry());
-    if (topLeft == frameGeometry().topLeft())
+    const QMargins margins = windowFrameMargins(windowHandle());
+    const QRect frame = geometry().marginsAdded(margins);
+    const QPoint topLeft = fittedTopLeft(QRect(QPoint(Left(), Top()), frame.size()), screen()->availableGeometry());
+    if (topLeft == frame.topLeft())
         return;
     setBounds(topLeft.x(), topLeft.y(), Width(), Height());
-    // Unframed, the window went there by its client area; the frame goes there now.
-    move(topLeft);
+    // Placed by its client area: Qt's own figure of the frame can be that of a frame still
+    // being built.
+    setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), size()));
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle()) {
-        if (event->type() == QEvent::Expose && m_frameUnknown) {
-            m_frameUnknown = false;
+        // Shown, the window has its frame.
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
             windowHandle()->removeEventFilter(this);
             fitIntoWorkArea();
         }
