@@ -144,5 +144,10 @@ class WaylandOnlySession(XSession):
 
     def start_program(self, path, args=(), extra_env=None):
         # An empty DISPLAY is no X display to Qt and to libxcb.
-        return super().start_program(path, args, {"WAYLAND_DISPLAY": self.weston.socket, "DISPLAY": "",
-                                                  **(extra_env or {})})
+        env = {"WAYLAND_DISPLAY": self.weston.socket, "DISPLAY": ""}
+        # In a sanitizer build: Mesa's EGL and Qt's Wayland client keep allocations for the
+        # process's life, and LeakSanitizer names them (for its suppressions) only when it
+        # unwinds through libraries built without frame pointers.
+        if "ASAN_OPTIONS" in os.environ:
+            env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
+        return super().start_program(path, args, {**env, **(extra_env or {})})
