@@ -1,5 +1,6 @@
 // Start-up and shutdown: the application, its title, the one window from its stored
 // layout, and the event loop until that window closes.
+#include "AccessibleFactory.h"
 #include "Exception.h"
 #include "FontConfigurationLoader.h"
 #include "PlatformChoice.h"
@@ -22,6 +23,7 @@ int main(int, char *argv[])
 
     // Lets the desktop match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zhutkomer"));
+    AccessibleFactory::install();
     TApplication application;
     application.setTitle(QStringLiteral("Жуткомер!"));
     try {

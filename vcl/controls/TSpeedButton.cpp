@@ -116,6 +116,24 @@ void TSpeedButton::endTracking()
     setDown(false);
 }
 
+void TSpeedButton::press()
+{
+    m_pressedWithoutMouse = true;
+    MouseDown(TMouseButton::mbLeft, ssLeft, Width() / 2, Height() / 2);
+}
+
+void TSpeedButton::release()
+{
+    m_pressedWithoutMouse = true;
+    try {
+        MouseUp(TMouseButton::mbLeft, 0, Width() / 2, Height() / 2);
+    } catch (...) {
+        m_pressedWithoutMouse = false;
+        throw;
+    }
+    m_pressedWithoutMouse = false;
+}
+
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TGraphicControl::MouseDown(Button, Shift, X, Y);

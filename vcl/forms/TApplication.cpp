@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "ClientSideFrame.h"
+#include "EventDispatch.h"
 #include "TForm.h"
 
 #include <QApplication>
@@ -100,12 +101,15 @@ TApplication::TApplication()
     if (const QImage icon = iconReader.read(); !icon.isNull())
         setIcon(QIcon(QPixmap::fromImage(icon)));
     Application = this;
+    setExceptionHandler([this](const Exception &E) { HandleException(E); });
 }
 
 TApplication::~TApplication()
 {
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        setExceptionHandler({});
+    }
     // The forms are owned by the application window and go with it.
     d->window.reset();
 }
@@ -161,11 +165,6 @@ int TApplication::Run()
     return 0;
 }
 
-void TApplication::Terminate()
-{
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-}
-
 void TApplication::HandleException(const Exception &E)
 {
     if (OnException)
@@ -186,22 +185,4 @@ QString TApplication::exceptionText(const Exception &E)
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
     return text;
-}
-
-void dispatchEvent(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Exception &error) {
-        if (Application)
-            Application->HandleException(error);
-        else
-            qWarning("%s", error.what());
-    } catch (const std::exception &error) {
-        const Exception wrapped(QString::fromLocal8Bit(error.what()));
-        if (Application)
-            Application->HandleException(wrapped);
-        else
-            qWarning("%s", error.what());
-    }
 }
