@@ -3,12 +3,17 @@
 #include "TRadioButton.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -161,6 +166,106 @@ TEST(MemoTest, SelectionShowsOnlyWhileTheBoxHasTheFocus)
     other->setFocus();
     ASSERT_TRUE(waitFor([&] { return !memo->hasFocus(); }));
     EXPECT_EQ(pixelsOf(memo->grab().toImage(), highlight), 0);
+}
+
+// A memo with a short text, its cursor at the end, focused, and ways for text to come in.
+class FullMemoTest : public ::testing::Test
+{
+protected:
+    TestForm form;
+    TMemo *memo = nullptr;
+
+    void SetUp() override
+    {
+        memo = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
+        memo->setBounds(0, 0, 200, 80);
+        memo->setText(QStringLiteral("Memo1"));
+        showAndActivate(form);
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+    }
+
+    void paste(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    void drop(const QString &text)
+    {
+        QMimeData data;
+        data.setText(text);
+        // A drop comes after the drag has entered.
+        QDragEnterEvent enter(QPoint(150, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(memo->viewport(), &enter);
+        QDropEvent event(QPointF(150, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(memo->viewport(), &event);
+    }
+
+    QAccessibleEditableTextInterface *accessibleText()
+    {
+        return QAccessible::queryAccessibleInterface(memo)->editableTextInterface();
+    }
+};
+
+TEST_F(FullMemoTest, TakesAtMostItsMaximumHoweverTheTextComes)
+{
+    const QString flood(TMemo::MaxLength + 10000, QChar(0x0436));
+    const std::vector<std::pair<const char *, std::function<void()>>> ways{
+        {"pasted", [&] { paste(flood); }},
+        {"dropped", [&] { drop(flood); }},
+        {"inserted by assistive technology", [&] { accessibleText()->insertText(0, flood); }},
+        {"replaced by assistive technology", [&] { accessibleText()->replaceText(0, 1, flood); }},
+    };
+    for (const auto &[how, bring] : ways) {
+        memo->setText(QStringLiteral("Memo1"));
+        memo->moveCursor(QTextCursor::End);
+        bring();
+        const QString text = memo->Text();
+        EXPECT_EQ(text.size(), TMemo::MaxLength) << how;
+        EXPECT_EQ(text.count(QChar(0x0436)), TMemo::MaxLength - 5 + (how[0] == 'r')) << how << ": what came in is cut, the rest kept";
+    }
+    memo->setText(flood);
+    EXPECT_EQ(memo->Text(), flood.left(TMemo::MaxLength)) << "set by the program";
+}
+
+TEST_F(FullMemoTest, TypingStopsAtTheMaximum)
+{
+    memo->setText(QString(TMemo::MaxLength - 2, QLatin1Char('x')));
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("abcd"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->Text(), QString(TMemo::MaxLength - 2, QLatin1Char('x')) + QStringLiteral("ab"));
+}
+
+TEST_F(FullMemoTest, PastingAllOfItAgainAndAgainStopsAtTheMaximum)
+{
+    memo->setText(QString(TMemo::MaxLength / 3, QLatin1Char('x')));
+    for (int round = 0; round < 6; ++round) {
+        memo->selectAll();
+        memo->copy();
+        memo->moveCursor(QTextCursor::End);
+        memo->paste();
+        EXPECT_EQ(memo->Text().size(), std::min(TMemo::MaxLength / 3 << (round + 1), TMemo::MaxLength)) << round;
+    }
+}
+
+TEST_F(FullMemoTest, OneUndoTakesBackTheCutChange)
+{
+    paste(QString(TMemo::MaxLength, QLatin1Char('x')));
+    ASSERT_EQ(memo->Text().size(), TMemo::MaxLength);
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("Memo1"));
+    QTest::keyClick(memo, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text().size(), TMemo::MaxLength);
+}
+
+TEST_F(FullMemoTest, ACharacterOutsideTheBasicPlaneIsCutWhole)
+{
+    memo->setText(QString(TMemo::MaxLength - 1, QLatin1Char('x')));
+    memo->moveCursor(QTextCursor::End);
+    paste(QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"));
+    EXPECT_EQ(memo->Text(), QString(TMemo::MaxLength - 1, QLatin1Char('x')));
 }
 
 } // namespace

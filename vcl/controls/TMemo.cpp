@@ -3,6 +3,9 @@
 #include "PropertyValue.h"
 
 #include <QMimeData>
+#include <QTextCursor>
+
+#include <algorithm>
 
 TMemo::TMemo()
 {
@@ -17,6 +20,11 @@ TMemo::TMemo()
     document()->setDocumentMargin(1);
     setColor(clWindow);
     updateTextOption();
+    // The document reports the range of a change first and then that it changed; only once
+    // the change is complete may the excess be removed.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int charsAdded) { noteChange(position, charsAdded); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { cutToMaxLength(); });
 }
 
 void TMemo::setVisible(bool visible)
@@ -89,6 +97,33 @@ void TMemo::insertFromMimeData(const QMimeData *source)
 {
     if (hasSomethingToPaste(source))
         QTextEdit::insertFromMimeData(source);
+}
+
+void TMemo::noteChange(int position, int charsAdded)
+{
+    m_changeEnd = position + charsAdded;
+}
+
+void TMemo::cutToMaxLength()
+{
+    // The document ends in a paragraph separator of its own.
+    const int length = document()->characterCount() - 1;
+    const int excess = length - MaxLength;
+    if (excess <= 0)
+        return;
+    // A change that replaced everything counts that separator among what came in.
+    const int end = std::min(m_changeEnd, length);
+    int start = std::max(end - excess, 0);
+    // A character outside the basic plane is cut whole.
+    if (start > 0 && document()->characterAt(start - 1).isHighSurrogate())
+        --start;
+    QTextCursor cut(document());
+    // One step of undo takes back the change together with its cut.
+    cut.joinPreviousEditBlock();
+    cut.setPosition(start);
+    cut.setPosition(end, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.endEditBlock();
 }
 
 void TMemo::colorChanged()
