@@ -18,6 +18,10 @@ TMemo::TMemo()
     setTabChangesFocus(true);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     document()->setDocumentMargin(1);
+    // No edit history: for undo the document keeps every character that ever came in, the
+    // cut and replaced ones too, so a flood of pastes into a full box would grow it without
+    // end. Without a history the document frees what it no longer shows.
+    document()->setUndoRedoEnabled(false);
     setColor(clWindow);
     updateTextOption();
     // The document reports the range of a change first and then that it changed; only once
@@ -95,8 +99,24 @@ bool TMemo::canInsertFromMimeData(const QMimeData *source) const
 
 void TMemo::insertFromMimeData(const QMimeData *source)
 {
-    if (hasSomethingToPaste(source))
+    if (!hasSomethingToPaste(source))
+        return;
+    // A paste or drop takes only what fits: laying out text only to cut it again makes a
+    // flood of pastes into a full box slow.
+    const QTextCursor cursor = textCursor();
+    int room = MaxLength - (document()->characterCount() - 1) + (cursor.selectionEnd() - cursor.selectionStart());
+    const QString text = source->text();
+    if (text.size() <= room) {
         QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (room > 0 && text.at(room - 1).isHighSurrogate())
+        --room;
+    if (room <= 0)
+        return;
+    QMimeData fitting;
+    fitting.setText(text.left(room));
+    QTextEdit::insertFromMimeData(&fitting);
 }
 
 void TMemo::noteChange(int position, int charsAdded)
@@ -118,12 +138,9 @@ void TMemo::cutToMaxLength()
     if (start > 0 && document()->characterAt(start - 1).isHighSurrogate())
         --start;
     QTextCursor cut(document());
-    // One step of undo takes back the change together with its cut.
-    cut.joinPreviousEditBlock();
     cut.setPosition(start);
     cut.setPosition(end, QTextCursor::KeepAnchor);
     cut.removeSelectedText();
-    cut.endEditBlock();
 }
 
 void TMemo::colorChanged()

@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <QTextEdit>
 
-// A multi-line text box in the classic look: editable, Enter breaks the line, words
-// wrap, no scroll bars, a sunken border, its own colour, the selection shown only while
-// it has the focus. A tab stop while visible; Tab moves the focus instead of being
-// typed.
+// A multi-line text box in the classic look: editable, without undo, Enter breaks the
+// line, words wrap, no scroll bars, a sunken border, its own colour, the selection shown
+// only while it has the focus. A tab stop while visible; Tab moves the focus instead of
+// being typed.
 class TMemo : public QTextEdit, public TWinControl
 {
 public:
