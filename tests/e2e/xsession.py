@@ -41,6 +41,9 @@ WINDOW_APPEAR = 20
 SETTLE = 5
 PROGRAM_EXIT = 5
 TOOL_CALL = 15
+# An event loop that answers at all answers a ping within milliseconds; a loaded machine
+# may hold it up for a second or two.
+PING = 5
 
 _LIBC = ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6", use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -148,6 +151,7 @@ class _Xlib:
     """The few libX11 calls that no command-line client offers."""
 
     CLIENT_MESSAGE = 33
+    STRUCTURE_NOTIFY = 1 << 17
     SUBSTRUCTURE_NOTIFY = 1 << 19
     SUBSTRUCTURE_REDIRECT = 1 << 20
 
@@ -161,6 +165,10 @@ class _Xlib:
                                    ctypes.POINTER(_XEvent)]
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        lib.XPending.argtypes = [ctypes.c_void_p]
+        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+        lib.XFlush.argtypes = [ctypes.c_void_p]
         self.lib = lib
 
     def server_pid(self, display):
@@ -172,6 +180,43 @@ class _Xlib:
             with socket.socket(fileno=os.dup(self.lib.XConnectionNumber(handle))) as connection:
                 credentials = connection.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
             return struct.unpack("3i", credentials)[0]
+        finally:
+            self.lib.XCloseDisplay(handle)
+
+    def ping(self, display, window, timeout):
+        """Seconds until the client of the window answers a _NET_WM_PING, as a window manager
+        asks whether a program still answers; None when it gives no answer within the bound."""
+        handle = self._open(display)
+        try:
+            root = self.lib.XDefaultRootWindow(handle)
+            # Qt answers to the root window for clients that watch its structure (and for the
+            # window manager, which redirects it); other clients answer for substructure.
+            self.lib.XSelectInput(handle, root, self.STRUCTURE_NOTIFY | self.SUBSTRUCTURE_NOTIFY)
+            protocols = self.lib.XInternAtom(handle, b"WM_PROTOCOLS", 0)
+            ping = self.lib.XInternAtom(handle, b"_NET_WM_PING", 0)
+            stamp = int(time.monotonic() * 1000) & 0x7FFFFFFF
+            event = _XEvent()
+            event.xclient.type = self.CLIENT_MESSAGE
+            event.xclient.window = window
+            event.xclient.message_type = protocols
+            event.xclient.format = 32
+            event.xclient.l[0], event.xclient.l[1], event.xclient.l[2] = ping, stamp, window
+            if not self.lib.XSendEvent(handle, window, 0, 0, ctypes.byref(event)):
+                raise JourneyFailure("the X server refused the ping")
+            self.lib.XFlush(handle)
+            sent = time.monotonic()
+            reply = _XEvent()
+            while True:
+                while self.lib.XPending(handle):
+                    self.lib.XNextEvent(handle, ctypes.byref(reply))
+                    message = reply.xclient
+                    if (message.type == self.CLIENT_MESSAGE and message.message_type == protocols
+                            and message.l[0] == ping and message.l[1] == stamp):
+                        return time.monotonic() - sent
+                left = sent + timeout - time.monotonic()
+                if left <= 0:
+                    return None
+                select.select([self.lib.XConnectionNumber(handle)], [], [], left)
         finally:
             self.lib.XCloseDisplay(handle)
 
@@ -268,6 +313,14 @@ class Program:
     def running(self):
         return self.popen.poll() is None
 
+    def resident_mib(self):
+        """Resident memory (VmRSS) in MiB."""
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+        raise JourneyFailure(f"no resident memory in /proc/{self.pid}/status")
+
     def log_tail(self, lines=20):
         try:
             with open(self.log_path, encoding="utf-8", errors="replace") as log:
@@ -348,8 +401,10 @@ class XSession:
     def _spawn(self, name, args, extra_env=None, **kwargs):
         log = open(self._log(name), "wb")
         try:
+            # A variable given as None is left out.
+            env = {name: value for name, value in {**self.env(), **(extra_env or {})}.items() if value is not None}
             process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                       env={**self.env(), **(extra_env or {})}, cwd=self.workdir,
+                                       env=env, cwd=self.workdir,
                                        start_new_session=True,
                                        preexec_fn=_die_with_harness, **kwargs)
         finally:
@@ -480,13 +535,28 @@ class XSession:
     # --- the program ----------------------------------------------------------------
 
     def start_program(self, path, args=(), extra_env=None):
-        """extra_env: variables for the program alone, on top of the session's."""
-        if self.program is not None:
-            raise RuntimeError("one program per session")
+        """extra_env: variables for the program alone, on top of the session's. A session may
+        run several; `program` is the latest."""
         started = time.monotonic()
-        popen = self._spawn("program", [path, *args], extra_env)
-        self.program = Program(popen, self._log("program"), started)
+        name = "program" if self.program is None else f"program-{len(self._processes)}"
+        popen = self._spawn(name, [path, *args], extra_env)
+        self.program = Program(popen, self._log(name), started)
         return self.program
+
+    def answers_ping(self, window, timeout=PING):
+        """Seconds the program of the window took to answer a ping; None without an answer."""
+        return self._xlib.ping(self.display, window, timeout)
+
+    def ping(self, window, timeout=PING):
+        """Seconds the program of the window took to answer a ping; a failure without answer."""
+        seconds = self.answers_ping(window, timeout)
+        if seconds is None:
+            raise JourneyFailure(f"window {window:#x} did not answer a ping within {timeout} s")
+        return seconds
+
+    def process(self, name):
+        """A process the session started (e.g. "xvfb", "openbox")."""
+        return next(process for started, process in self._processes if started == name)
 
     # --- windows and properties -----------------------------------------------------
 
