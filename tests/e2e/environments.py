@@ -125,12 +125,14 @@ def started_programs(prefix, program):
     return started
 
 
-# Where glibc asks the name service cache for the user's entry (without HOME, Qt asks).
+# Where glibc asks the name service cache for the user's entry (without HOME, Qt asks), and
+# the user's own session bus, which a machine with a login's runtime folder has.
 NAME_SERVICE = "/var/run/nscd/socket"
+USER_BUS = f"/run/user/{os.geteuid()}/bus"
 
 
 def check_trace(expect, session, prefix, program, bus_address=None):
-    allowed = x_sockets(session) | {NAME_SERVICE} | set(unix_socket_paths(bus_address or ""))
+    allowed = x_sockets(session) | {NAME_SERVICE, USER_BUS} | set(unix_socket_paths(bus_address or ""))
     failures, notes = trace_report(prefix, allowed)
     for note in notes[:5]:
         print(f"note: {note}")
