@@ -1,8 +1,10 @@
 // Start-up and shutdown: the application, its title, the one window from its stored
 // layout, and the event loop until that window closes.
+#include "AccessibleFactory.h"
 #include "DescriptorLimit.h"
 #include "Exception.h"
 #include "FontConfigurationLoader.h"
+#include "PlatformChoice.h"
 #include "PlatformStartGuard.h"
 #include "RuntimeDirectory.h"
 #include "SessionBus.h"
@@ -23,6 +25,7 @@ int main(int, char *argv[])
     SessionBus::preventAutolaunch();
 
     FontConfigurationLoader fontConfiguration;
+    preferX11WhereAnXServerAnswers();
     // The program takes no command line: Qt is shown only the program's name.
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
@@ -32,7 +35,8 @@ int main(int, char *argv[])
     fontConfiguration.wait();
 
     // Lets the desktop match the window to its menu entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Zhutkomer"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zhutkomer"));
+    AccessibleFactory::install();
     TApplication application;
     application.setTitle(QStringLiteral("Жуткомер!"));
     try {

@@ -67,21 +67,20 @@ void drawAll(const std::string &folder)
     const GrinningFace exitFace(glyphView.unitsPerPixel);
     Raster exit = renderGlyph([&exitFace](Point p) { return exitFace.colourAt(p); });
     markGlyphEdges(exit);
-    ImageFiles::save(folder + "/ExitFace.bmp", ImageFiles::bmp(exit));
+    ImageFiles::save(exit, folder + "/ExitFace.bmp");
 
     const DimFace answerFace(glyphView.unitsPerPixel);
     Raster answer = renderGlyph([&answerFace](Point p) { return answerFace.colourAt(p); });
     DimFace::addGrain(answer);
     markGlyphEdges(answer);
-    ImageFiles::save(folder + "/AnswerFace.bmp", ImageFiles::bmp(answer));
+    ImageFiles::save(answer, folder + "/AnswerFace.bmp");
 
     const Raster icon = drawIcon(32);
-    ImageFiles::save(folder + "/MainIcon.ico", ImageFiles::ico(icon));
-    ImageFiles::save(folder + "/MainIcon.png", ImageFiles::png(icon));
+    ImageFiles::save(icon, folder + "/MainIcon.ico");
+    ImageFiles::save(icon, folder + "/MainIcon.png");
     std::filesystem::create_directories(folder + "/icons");
     for (int size : {48, 64, 128, 256})
-        ImageFiles::save(folder + "/icons/zhutkomer-" + std::to_string(size) + ".png",
-                         ImageFiles::png(drawIcon(size)));
+        ImageFiles::save(drawIcon(size), folder + "/icons/zhutkomer-" + std::to_string(size) + ".png");
 }
 
 } // namespace

@@ -1,26 +1,19 @@
 #pragma once
 
-// The file formats the program's pictures are kept in.
+// The files the program's pictures are kept in. Qt writes the bitmaps and the PNG files;
+// the icon is written here, because Qt's icon writer stores 32 bits a pixel and the
+// program's icon has 24.
 
 #include "Raster.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace ImageFiles {
 
-// A Windows bitmap file: 24 bits a pixel, uncompressed, rows bottom-up and padded to
-// 4 bytes, 2835 pixels per metre both ways.
-std::vector<std::uint8_t> bmp(const Raster &raster);
-
-// A Windows icon file with the one image, 24 bits a pixel, every pixel opaque.
-std::vector<std::uint8_t> ico(const Raster &raster);
-
-// A PNG file, 8-bit RGB.
-std::vector<std::uint8_t> png(const Raster &raster);
-
-// Throws std::runtime_error when the file cannot be written.
-void save(const std::string &path, const std::vector<std::uint8_t> &bytes);
+// In the format the name ends with: .bmp, a Windows bitmap of 24 bits a pixel,
+// uncompressed, rows bottom-up and padded to 4 bytes, 2835 pixels per metre both ways;
+// .png, 8-bit RGB; .ico, a Windows icon file with the one image, 24 bits a pixel, every
+// pixel opaque. Throws std::runtime_error when the file cannot be written.
+void save(const Raster &raster, const std::string &path);
 
 } // namespace ImageFiles

@@ -26,7 +26,8 @@ from accessibility import AccessibleSession
 from no_files_no_network import TRACED, trace_report, unix_socket_paths, x_sockets
 from pixel_probe import PixelProbe
 from questionnaire import MEMO1, RED, TestWindow, WindowPlaces
-from xsession import PING, SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, JourneySkipped, XSession, run_journeys
+from xsession import (PING, SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, JourneySkipped, Program, XSession,
+                      run_journeys)
 
 # A start that fails says so at once; a loaded machine may take a second or two to load Qt.
 FAILED_START = 10
@@ -35,7 +36,19 @@ MEMORY_BOUND_MIB = 100
 
 
 class EnvironmentSession(XSession):
-    """An X session that can hand out private folders and keep the machine busy."""
+    """An X session that can hand out private folders, keep the machine busy and run many
+    copies of the program at once."""
+
+    def start_copy(self, path, args=(), extra_env=None):
+        """A program beside those already running, with a log of its own."""
+        number = sum(1 for name, _ in self._processes if name.startswith("copy-"))
+        started = time.monotonic()
+        popen = self._spawn(f"copy-{number}", [path, *args], extra_env)
+        return Program(popen, self._log(f"copy-{number}"), started)
+
+    def shown_windows(self, title):
+        """The windows of this title that the window manager shows."""
+        return [w for w in self.windows_titled(title) if self.title(w) == title and self._managed_and_viewable(w)]
 
     def private_path(self, name):
         return os.path.join(self._private, name)
@@ -52,24 +65,6 @@ class EnvironmentSession(XSession):
 
 
 # --- what every working start must show ------------------------------------------------
-
-def shown_forms(session):
-    """The test windows that the window manager shows, found by class and _NET_WM_NAME: in
-    the C locale Qt writes the old WM_NAME, which xdotool matches, in the wrong encoding."""
-    done = session.run(["xdotool", "search", "--classname", "^zhutkomer$"], check=False)
-    forms = []
-    for window in (int(w) for w in done.stdout.split()):
-        state = session.property(window, "WM_STATE", "cardinal")
-        if session.title(window) == pw.TITLE and state and state[0] == 1 and session.shown(window):
-            forms.append(window)
-    return forms
-
-
-def find_form(session, count=1, timeout=WINDOW_APPEAR):
-    forms = session.poll(lambda: shown_forms(session), lambda found: len(found) == count, timeout,
-                         f'{count} shown windows titled "{pw.TITLE}"', describe=len)
-    return forms[0] if count == 1 else forms
-
 
 def flickers(session, form, timeout=SETTLE):
     """Both colours of the flicker seen on the window's background within the bound."""
@@ -102,7 +97,7 @@ def close(session, form, running, request=None):
         raise JourneyFailure(f"exit code {code} after a close request; output: {running.log_tail()}")
 
 
-def start_traced(session, program, prefix, extra_env=None, wrapper=()):
+def start_traced(session, program, prefix, extra_env=None, wrapper=(), start=None):
     if shutil.which("strace") is None:
         raise JourneySkipped("strace is not installed (Debian package strace)")
     for old in glob.glob(prefix + ".*"):
@@ -112,7 +107,7 @@ def start_traced(session, program, prefix, extra_env=None, wrapper=()):
            **(extra_env or {})}
     command = [*wrapper, shutil.which("strace"), "-f", "-ff", "-qq", "-e", f"trace={TRACED}", "-o", prefix, "--",
                program]
-    return session.start_program(command[0], command[1:], env)
+    return (start or session.start_program)(command[0], command[1:], env)
 
 
 def started_programs(prefix, program):
@@ -220,7 +215,7 @@ def working_environment(program, journey):
         session.start_busy_loops(case.busy_loops)
         prefix = os.path.join(session.workdir, f"{journey}.strace")
         running = start_traced(session, program, prefix, env, case.wrapper)
-        form = find_form(session)
+        form = session.find_window(pw.TITLE)
         answered = works(session, form)
         close(session, form, running)
         print(f"answered a ping in {1000 * answered:.1f} ms; dbus-launch "
@@ -242,7 +237,7 @@ def streams_closed(program, journey):
     with EnvironmentSession(journey) as session:
         for start in range(1, STARTS_WITH_CLOSED_STREAMS + 1):
             running = session.start_program("sh", ["-c", 'exec "$0" >&- 2>&-', program])
-            form = find_form(session)
+            form = session.find_window(pw.TITLE)
             streams = {n: os.readlink(f"/proc/{running.pid}/fd/{n}") for n in (1, 2)}
             if set(streams.values()) != {"/dev/null"}:
                 raise JourneyFailure(f"start {start}: standard output and error are {streams}, not /dev/null")
@@ -258,13 +253,13 @@ def few_descriptors(program, journey):
         running = session.start_program("sh", ["-c", f'ulimit -n {limit} && exec "$0"', program])
 
         def probe():
-            return running.popen.poll(), shown_forms(session)
+            return running.popen.poll(), session.shown_windows(pw.TITLE)
 
         code, windows = session.poll(probe, lambda seen: seen[0] is not None or seen[1], WINDOW_APPEAR,
                                      "an exit or a window", program_may_exit=True)
         if code is None:
-            works(session, find_form(session))
-            close(session, find_form(session), running)
+            works(session, session.find_window(pw.TITLE))
+            close(session, session.find_window(pw.TITLE), running)
             print(f"with {limit} open files the window works")
             return
         lines = output_lines(running)
@@ -290,12 +285,12 @@ FLOOD_ROUND = ["key", "--delay", "0", "ctrl+a", "ctrl+c", "mousedown", "2", "mou
 def memo_flood(program, journey):
     with AccessibleSession(journey) as session:
         running = session.start_program(program)
-        form = find_form(session)
+        form = session.find_window(pw.TITLE)
         window = TestWindow(session, form)
         window.answer_and_wait(2)
         expect = Expectations()
         words = ("maniac " * MEMO_LIMIT)[:MEMO_LIMIT + 10000]
-        inserted = window.memo1.call("org.a11y.atspi.EditableText.InsertText", "0", f"'{words}'", str(len(words)))
+        inserted = window.memo1.insert_text(0, words)
         expect.equal("characters after assistive technology inserted 40,000", len(window.memo1.text()), MEMO_LIMIT)
         print(f"insert through the accessibility interface: {inserted}")
         memo = window.rect(MEMO1)
@@ -330,7 +325,7 @@ AT_ONCE = 1.0
 def x_server_killed(program, journey):
     with EnvironmentSession(journey) as session:
         running = session.start_program(program)
-        form = find_form(session)
+        form = session.find_window(pw.TITLE)
         works(session, form)
         killed = time.monotonic()
         session.process("xvfb").kill()
@@ -348,7 +343,7 @@ def x_server_killed(program, journey):
 def window_manager_killed(program, journey):
     with EnvironmentSession(journey) as session:
         running = session.start_program(program)
-        form = find_form(session)
+        form = session.find_window(pw.TITLE)
         works(session, form)
         openbox = session.process("openbox")
         openbox.kill()
@@ -366,7 +361,7 @@ def ended_by_signal(program, journey):
     signum = SIGNALS[journey]
     with EnvironmentSession(journey) as session:
         running = session.start_program(program)
-        works(session, find_form(session))
+        works(session, session.find_window(pw.TITLE))
         sent = time.monotonic()
         os.kill(running.pid, signum)
         code = running.wait_exit(after=f"after {signum.name}")
@@ -381,7 +376,7 @@ def ended_by_signal(program, journey):
 def stopped_and_continued(program, journey):
     with EnvironmentSession(journey) as session:
         running = session.start_program(program)
-        form = find_form(session)
+        form = session.find_window(pw.TITLE)
         works(session, form)
         os.kill(running.pid, signal.SIGSTOP)
         unanswered = session.answers_ping(form, 1.0)
@@ -400,9 +395,10 @@ COPIES = 20
 def twenty_copies(program, journey):
     with EnvironmentSession(journey) as session:
         prefixes = [os.path.join(session.workdir, f"{journey}-{n}.strace") for n in range(COPIES)]
-        copies = [(start_traced(session, program, prefix), prefix) for prefix in prefixes]
+        copies = [(start_traced(session, program, prefix, start=session.start_copy), prefix) for prefix in prefixes]
 
-        windows = find_form(session, COPIES, WINDOW_APPEAR * 2)
+        windows = session.poll(lambda: session.shown_windows(pw.TITLE), lambda found: len(found) == COPIES,
+                               WINDOW_APPEAR * 2, f"{COPIES} windows shown", describe=len)
         slowest = max(session.ping(window) for window in windows)
         for window in windows:
             session.close_request(window)

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """What the program brings to a Linux desktop: the tree that `cmake --install` lays out,
 checked file by file and by the desktop's own validators, and the Debian package that
-CPack builds, read back with dpkg-deb and installed with dpkg into a throwaway root."""
+CPack builds, judged by lintian, read back with dpkg-deb and installed with dpkg into a
+throwaway root."""
 
 import argparse
+import gzip
 import os
 import shutil
 import struct
@@ -21,7 +23,9 @@ TOOL_PACKAGES = {
     "desktop-file-validate": "desktop-file-utils",
     "appstreamcli": "appstream",
     "dpkg-deb": "dpkg",
+    "lintian": "lintian",
 }
+BINARY = "games/zhutkomer"
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
 ARGS = None
@@ -46,9 +50,12 @@ def expected_files():
     """Every file the program installs, relative to the prefix."""
     app_id = ARGS.app_id
     files = {
-        "bin/zhutkomer",
+        BINARY,
         f"share/applications/{app_id}.desktop",
         f"share/metainfo/{app_id}.metainfo.xml",
+        "share/man/man6/zhutkomer.6.gz",
+        "share/doc/zhutkomer/changelog.gz",
+        "share/doc/zhutkomer/copyright",
     }
     files.update(f"share/icons/hicolor/{size}x{size}/apps/{app_id}.png" for size in ICON_SIZES)
     return files
@@ -110,7 +117,7 @@ class InstalledTree(unittest.TestCase):
 
     def test_every_file_and_nothing_else(self):
         self.assertEqual(files_under(self.work), {f"usr/{name}" for name in expected_files()})
-        binary = self.prefix / "bin/zhutkomer"
+        binary = self.prefix / BINARY
         self.assertTrue(os.access(binary, os.X_OK))
         self.assertEqual(binary.read_bytes()[:4], b"\x7fELF")
 
@@ -122,9 +129,10 @@ class InstalledTree(unittest.TestCase):
         self.assertTrue(entry["Name"], "a name for every other language")
         self.assertTrue(entry["Comment"] and entry["Comment[ru]"])
         self.assertEqual(entry["Exec"], "zhutkomer")
-        self.assertTrue((self.prefix / "bin" / entry["Exec"]).is_file())
+        self.assertTrue((self.prefix / "games" / entry["Exec"]).is_file())
         self.assertEqual(entry["Icon"], ARGS.app_id)
         self.assertEqual(entry["Terminal"], "false")
+        # A game: in games/, in section 6 of the manual and in Debian's section games.
         self.assertIn("Game", entry["Categories"].split(";"))
         # Qt names the windows' class after the executable.
         self.assertEqual(entry["StartupWMClass"], Path(entry["Exec"]).name)
@@ -154,13 +162,34 @@ class InstalledTree(unittest.TestCase):
         self.assertTrue((self.prefix / "share/applications" / launchable.text).is_file())
         self.assertEqual(component.find("releases/release").get("version"), ARGS.version)
         self.assertEqual(component.findtext("provides/binary"), "zhutkomer")
-        run([tool("appstreamcli"), "validate", "--no-net", path])
+        validate_appstream("validate", path)
         # The tree as a whole: the metadata, the desktop entry it names and its icons.
-        run([tool("appstreamcli"), "validate-tree", "--no-net", self.work])
+        validate_appstream("validate-tree", self.work)
+
+    def test_manual_page_in_section_6(self):
+        page = gzip.decompress((self.prefix / "share/man/man6/zhutkomer.6.gz").read_bytes()).decode()
+        self.assertRegex(page, rf'^\.TH ZHUTKOMER 6 \S+ "zhutkomer {ARGS.version}"')
+        self.assertIn(".SH NAME\nzhutkomer \\- ", page)
+        self.assertNotIn("@", page, "a placeholder left unconfigured")
+
+    def test_changelog_names_this_version(self):
+        changelog = gzip.decompress((self.prefix / "share/doc/zhutkomer/changelog.gz").read_bytes()).decode()
+        self.assertTrue(changelog.startswith(f"zhutkomer ({ARGS.version}) "), changelog.splitlines()[0])
+        self.assertNotIn("@", changelog.replace("@example.org", ""), "a placeholder left unconfigured")
+
+
+def validate_appstream(command, path):
+    """appstreamcli passes a file with pedantic notes, the lowest level, and says so: none
+    of any level may be left."""
+    output = run([tool("appstreamcli"), command, "--pedantic", "--no-net", path])
+    issues = [line for line in output.splitlines() if line[:2] in ("E:", "W:", "I:", "P:")]
+    if issues or "Validation was successful." not in output:
+        raise AssertionError(f"appstreamcli {command} {path}:\n{output}")
 
 
 class DebianPackage(unittest.TestCase):
-    """cpack -G DEB, read back with dpkg-deb and installed into a throwaway root."""
+    """cpack -G DEB, judged by lintian, read back with dpkg-deb and installed into a
+    throwaway root."""
 
     @classmethod
     def setUpClass(cls):
@@ -178,10 +207,17 @@ class DebianPackage(unittest.TestCase):
     def field(self, name):
         return run([tool("dpkg-deb"), "--field", self.deb, name]).strip()
 
+    def test_lintian_finds_no_error_and_no_warning(self):
+        result = subprocess.run([tool("lintian"), "--fail-on", "error,warning", "--no-tag-display-limit", self.deb],
+                                capture_output=True, text=True)
+        tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual((result.returncode, tags), (0, []), result.stdout + result.stderr)
+
     def test_control_fields(self):
         architecture = run(["dpkg", "--print-architecture"]).strip()
         self.assertEqual(self.field("Package"), "zhutkomer")
         self.assertEqual(self.field("Version"), ARGS.version)
+        self.assertEqual(self.field("Section"), "games")
         self.assertEqual(self.field("Architecture"), architecture)
         self.assertEqual(self.deb.name, f"zhutkomer_{ARGS.version}_{architecture}.deb")
         self.assertTrue(self.field("Maintainer"))
@@ -218,10 +254,10 @@ class DebianPackage(unittest.TestCase):
             if not mode.startswith("d"):
                 files[path.removeprefix("./usr/")] = (mode, owner)
         self.assertEqual(set(files), expected_files())
-        self.assertEqual(files["bin/zhutkomer"], ("-rwxr-xr-x", "root/root"))
+        self.assertEqual(files[BINARY], ("-rwxr-xr-x", "root/root"))
         for name, (mode, owner) in files.items():
             self.assertEqual(owner, "root/root", name)
-            if name != "bin/zhutkomer":
+            if name != BINARY:
                 self.assertEqual(mode, "-rw-r--r--", name)
 
     def test_installs_and_removes_with_dpkg_in_a_throwaway_root(self):
@@ -230,13 +266,14 @@ class DebianPackage(unittest.TestCase):
         (admin / "info").mkdir(parents=True)
         (admin / "updates").mkdir()
         (admin / "status").touch()
-        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null"]
+        # Minimal images often keep dpkg from unpacking manuals and documents: not here.
+        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--path-include=*"]
         # The dependencies live on this system, not in the empty root.
         run(dpkg + ["--force-depends", "--install", self.deb])
         self.assertIn("install ok installed", run(dpkg + ["--status", "zhutkomer"]))
         for name in expected_files():
             self.assertTrue((root / "usr" / name).is_file(), name)
-        libraries = run(["ldd", root / "usr/bin/zhutkomer"])
+        libraries = run(["ldd", root / "usr" / BINARY])
         self.assertNotIn("not found", libraries)
         self.assertIn("libQt6Widgets.so.6", libraries)
 

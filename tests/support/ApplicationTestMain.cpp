@@ -1,3 +1,4 @@
+#include "AccessibleFactory.h"
 #include "TApplication.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     QApplication qtApplication(argc, argv);
+    AccessibleFactory::install();
     TApplication application;
     return RUN_ALL_TESTS();
 }

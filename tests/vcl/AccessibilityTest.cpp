@@ -85,9 +85,9 @@ void PrintTo(const Child &child, std::ostream *os)
     *os << "{role " << int(child.role) << ", \"" << child.name << "\"}";
 }
 
-const Child answerFace{QAccessible::PushButton, "Нажать для ответа"};
-const Child exitFace{QAccessible::PushButton, "Нажмите для выхода"};
-const Child gauge{QAccessible::ProgressBar, ""};
+const Child answerFace{QAccessible::PushButton, "Ответ"};
+const Child exitFace{QAccessible::PushButton, "Выход"};
+const Child gauge{QAccessible::ProgressBar, "Шкала"};
 const Child address{QAccessible::StaticText, "www.example.com/page"};
 const Child memo{QAccessible::EditableText, ""};
 const Child yes{QAccessible::RadioButton, "1) Да"};
@@ -99,6 +99,9 @@ protected:
     void SetUp() override
     {
         readForm(form, layout(accessibleLayout));
+        component<TSpeedButton>("Lower")->AccessibleName = QStringLiteral("Выход");
+        component<TSpeedButton>("Upper")->AccessibleName = QStringLiteral("Ответ");
+        component<TGauge>("Gauge")->AccessibleName = QStringLiteral("Шкала");
         showAndActivate(form);
     }
 
@@ -222,7 +225,33 @@ TEST_F(AccessibilityTest, AFaceIsPressedWhileItsLookIsDown)
     EXPECT_FALSE(face->state().pressed) << "the pointer left the face";
     QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(380, 290));
     EXPECT_FALSE(face->state().pressed);
-    EXPECT_EQ(face->actionInterface(), nullptr) << "a face is worked with the mouse only";
+}
+
+TEST_F(AccessibilityTest, AFaceIsDescribedByItsHintAndPressedByItsAction)
+{
+    auto *upper = component<TSpeedButton>("Upper");
+    std::vector<std::string> seen;
+    upper->OnMouseDown = [&](TObject *, TMouseButton button, TShiftState, int x, int y) {
+        seen.push_back("down " + std::to_string(int(button)) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    upper->OnMouseUp = [&](TObject *, TMouseButton, TShiftState, int, int) { seen.push_back("up"); };
+    upper->OnClick = [&](TObject *) { seen.push_back("click"); };
+    QAccessibleInterface *face = listed(answerFace);
+    EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("Нажать для ответа"));
+    QAccessibleActionInterface *actions = face->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 0 36,40", "up", "click"})) << "a left press and release at the centre";
+
+    seen.clear();
+    QTest::mousePress(&form, Qt::LeftButton, {}, upper->BoundsRect().center());
+    EXPECT_EQ(actions->actionNames(), QStringList{}) << "while the mouse holds the capture";
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, upper->BoundsRect().center());
+    EXPECT_EQ(seen.size(), 3u) << "only the mouse's press, release and click";
+    upper->setVisible(false);
+    EXPECT_EQ(listed(exitFace)->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
 }
 
 struct GaugeCase
@@ -244,7 +273,7 @@ TEST_P(GaugeAccessibilityTest, TheGaugeGivesItsProgressAndPercentage)
     QAccessibleValueInterface *value = iface->valueInterface();
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->currentValue().toInt(), GetParam().current);
-    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_FALSE(value->minimumValue().isValid()) << "which keeps Qt's bridge from stepping it";
     EXPECT_EQ(value->maximumValue().toInt(), 110);
     EXPECT_EQ(iface->text(QAccessible::Value), QString::fromLatin1(GetParam().text));
 }
@@ -260,6 +289,7 @@ TEST_F(AccessibilityTest, TheGaugeCannotBeSetThroughItsInterface)
     gaugeControl->setProgress(55);
     listed(gauge)->valueInterface()->setCurrentValue(100);
     EXPECT_EQ(gaugeControl->Progress(), 55);
+    EXPECT_TRUE(listed(gauge)->state().readOnly);
     EXPECT_EQ(listed(answerFace)->valueInterface(), nullptr);
 }
 

@@ -69,8 +69,8 @@ protected:
     }
 };
 
-const Child answerFace{QAccessible::PushButton, "Нажать для ответа"};
-const Child exitFace{QAccessible::PushButton, "Нажмите для выхода"};
+const Child answerFace{QAccessible::PushButton, "Ответить"};
+const Child exitFace{QAccessible::PushButton, "Выход"};
 
 std::vector<Child> concat(std::vector<Child> head, const std::vector<Child> &tail)
 {
@@ -84,6 +84,8 @@ TEST_F(Form1AccessibilityTest, TheFirstScreenShowsTheAnswerFaceOverTheExitFace)
     EXPECT_EQ(formInterface()->text(QAccessible::Name), QStringLiteral("Тест: маньяк ли ты?"));
     EXPECT_EQ(children(), concat({answerFace}, labelsAndWindowedControls()));
     EXPECT_EQ(form().rb1->Caption().left(2), QStringLiteral("1)")) << "question 1 is up";
+    EXPECT_EQ(childWithRole(QAccessible::PushButton)->text(QAccessible::Description),
+              QStringLiteral("Нажать для ответа")) << "the face's hint";
 }
 
 TEST_F(Form1AccessibilityTest, WhileTheAnswerFaceIsHeldTheExitFaceIsTheOneUnderThePointer)
@@ -95,6 +97,7 @@ TEST_F(Form1AccessibilityTest, WhileTheAnswerFaceIsHeldTheExitFaceIsTheOneUnderT
     QAccessibleInterface *under = formInterface()->childAt(global.x(), global.y());
     ASSERT_NE(under, nullptr);
     EXPECT_EQ(under->text(QAccessible::Name), QString::fromStdString(exitFace.name));
+    EXPECT_EQ(under->text(QAccessible::Description), QStringLiteral("Нажмите для выхода"));
     EXPECT_EQ(under->rect(), QRect(form().mapToGlobal(facesRect(form()).topLeft()), facesRect(form()).size()));
 
     QTest::mouseRelease(&form(), Qt::LeftButton, {}, centre);
@@ -108,7 +111,7 @@ TEST_F(Form1AccessibilityTest, TheFinalScreenGivesTheScoreOnTheGauge)
         form().rb1->setChecked(true);
         answer(form());
     }
-    const Child gauge{QAccessible::ProgressBar, ""};
+    const Child gauge{QAccessible::ProgressBar, "Шкала маньячества"};
     EXPECT_EQ(children(), concat({exitFace, gauge}, labelsAndWindowedControls()));
 
     QAccessibleInterface *iface = childWithRole(QAccessible::ProgressBar);
@@ -119,6 +122,28 @@ TEST_F(Form1AccessibilityTest, TheFinalScreenGivesTheScoreOnTheGauge)
     EXPECT_EQ(iface->valueInterface()->currentValue().toInt(), score);
     EXPECT_EQ(iface->valueInterface()->maximumValue().toInt(), 110);
     EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("%1%").arg(score * 10 / 11));
+    EXPECT_TRUE(iface->state().readOnly);
+}
+
+TEST_F(Form1AccessibilityTest, PressOnTheFacesAnswersAndLeavesAsAClickDoes)
+{
+    QAccessibleInterface *face = childWithRole(QAccessible::PushButton);
+    ASSERT_NE(face->actionInterface(), nullptr);
+    EXPECT_EQ(face->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    form().rb4->setChecked(true);
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(form().testRun().QuestionNo(), 2);
+    EXPECT_EQ(form().testRun().Score(), 2) << "question 1 answered with its fourth option";
+    EXPECT_TRUE(form().SpeedButton2->Visible());
+    EXPECT_EQ(childWithRole(QAccessible::PushButton)->text(QAccessible::Name), QStringLiteral("Ответить"));
+
+    while (form().testRun().QuestionNo() < 35)
+        childWithRole(QAccessible::PushButton)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface *exit = childWithRole(QAccessible::PushButton);
+    EXPECT_EQ(exit->text(QAccessible::Name), QStringLiteral("Выход"));
+    ASSERT_TRUE(form().isVisible());
+    exit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(form().isVisible()) << "the exit face's click closes the window";
 }
 
 } // namespace

@@ -4,8 +4,9 @@ class QAccessibleInterface;
 class QObject;
 class QString;
 
-// Makes the interfaces that assistive technology sees for our forms and options, in
-// front of Qt's own: a form lists its painted controls beside its child widgets.
+// Makes the interfaces that assistive technology sees for the application, our forms and
+// options, in front of Qt's own: a form lists its painted controls beside its child
+// widgets. Installed before Qt is first asked for the application's interface.
 class AccessibleFactory
 {
 public:

@@ -68,26 +68,6 @@ QAccessibleInterface *AccessibleForm::childAt(int x, int y) const
     return control ? interfaceOf(control) : nullptr;
 }
 
-bool AccessibleForm::holds(const TGraphicControl *control) const
-{
-    if (!isValid())
-        return false;
-    const std::vector<TControl *> &controls = form()->Controls();
-    return std::find(controls.begin(), controls.end(), control) != controls.end();
-}
-
-bool AccessibleForm::shows(const TGraphicControl *control) const
-{
-    if (!holds(control) || !control->Visible())
-        return false;
-    const std::vector<TControl *> &controls = form()->Controls();
-    const auto later = std::find(controls.begin(), controls.end(), control) + 1;
-    return std::none_of(later, controls.end(), [control](const TControl *above) {
-        return dynamic_cast<const TGraphicControl *>(above) && above->Visible()
-            && above->BoundsRect().contains(control->BoundsRect());
-    });
-}
-
 std::vector<QAccessibleInterface *> AccessibleForm::children() const
 {
     std::vector<QAccessibleInterface *> list;
@@ -105,14 +85,14 @@ QAccessibleInterface *AccessibleForm::interfaceOf(TControl *control) const
     if (auto *windowed = dynamic_cast<TWinControl *>(control))
         return QAccessible::queryAccessibleInterface(windowed->widget());
     auto *graphic = dynamic_cast<TGraphicControl *>(control);
-    return graphic && shows(graphic) ? paintedInterface(graphic) : nullptr;
+    return graphic && form()->isShowing(graphic) ? paintedInterface(graphic) : nullptr;
 }
 
 QAccessibleInterface *AccessibleForm::paintedInterface(TGraphicControl *control) const
 {
     auto found = m_paintedIds.find(control);
     if (found == m_paintedIds.end()) {
-        auto *iface = new AccessiblePaintedControl(this, control);
+        auto *iface = new AccessiblePaintedControl(const_cast<AccessibleForm *>(this), control);
         found = m_paintedIds.emplace(control, QAccessible::registerAccessibleInterface(iface)).first;
     }
     return QAccessible::accessibleInterface(found->second);

@@ -27,9 +27,6 @@ public:
     QAccessibleInterface *childAt(int x, int y) const override;
 
     TForm *form() const;
-    // Whether the control still belongs to the form.
-    bool holds(const TGraphicControl *control) const;
-    bool shows(const TGraphicControl *control) const;
 
 private:
     std::vector<QAccessibleInterface *> children() const;

@@ -1,13 +1,15 @@
 #include "AccessiblePaintedControl.h"
 
-#include "AccessibleForm.h"
+#include "EventDispatch.h"
 #include "TForm.h"
 #include "TGauge.h"
 #include "TLabel.h"
 #include "TSpeedButton.h"
 
-AccessiblePaintedControl::AccessiblePaintedControl(const AccessibleForm *form, TGraphicControl *control)
-    : m_form(form)
+#include <algorithm>
+
+AccessiblePaintedControl::AccessiblePaintedControl(QAccessibleInterface *formInterface, TGraphicControl *control)
+    : m_formInterface(formInterface)
     , m_control(control)
 {
 }
@@ -19,9 +21,18 @@ const ControlClass *AccessiblePaintedControl::as() const
     return isValid() ? dynamic_cast<const ControlClass *>(m_control) : nullptr;
 }
 
+TForm *AccessiblePaintedControl::form() const
+{
+    return m_formInterface->isValid() ? static_cast<TForm *>(m_formInterface->object()) : nullptr;
+}
+
 bool AccessiblePaintedControl::isValid() const
 {
-    return m_form->holds(m_control);
+    const TForm *form = this->form();
+    if (!form)
+        return false;
+    const std::vector<TControl *> &controls = form->Controls();
+    return std::find(controls.begin(), controls.end(), m_control) != controls.end();
 }
 
 QObject *AccessiblePaintedControl::object() const
@@ -31,12 +42,12 @@ QObject *AccessiblePaintedControl::object() const
 
 QWindow *AccessiblePaintedControl::window() const
 {
-    return m_form->window();
+    return m_formInterface->window();
 }
 
 QAccessibleInterface *AccessiblePaintedControl::parent() const
 {
-    return const_cast<AccessibleForm *>(m_form);
+    return m_formInterface;
 }
 
 QAccessibleInterface *AccessiblePaintedControl::child(int) const
@@ -65,7 +76,11 @@ QString AccessiblePaintedControl::text(QAccessible::Text t) const
         if (const auto *label = as<TLabel>())
             return label->Caption().trimmed();
         if (const auto *control = as<TGraphicControl>())
-            return control->Hint;
+            return control->AccessibleName;
+    }
+    if (t == QAccessible::Description) {
+        if (const auto *button = as<TSpeedButton>())
+            return button->Hint;
     }
     if (t == QAccessible::Value) {
         if (const auto *gauge = as<TGauge>())
@@ -84,7 +99,7 @@ QRect AccessiblePaintedControl::rect() const
     if (!control)
         return {};
     const QRect bounds = control->BoundsRect();
-    return QRect(m_form->form()->mapToGlobal(bounds.topLeft()), bounds.size());
+    return QRect(form()->mapToGlobal(bounds.topLeft()), bounds.size());
 }
 
 QAccessible::Role AccessiblePaintedControl::role() const
@@ -101,9 +116,12 @@ QAccessible::Role AccessiblePaintedControl::role() const
 QAccessible::State AccessiblePaintedControl::state() const
 {
     QAccessible::State state;
-    state.invisible = !m_form->shows(m_control);
+    const TForm *form = this->form();
+    state.invisible = !form || !form->isShowing(m_control);
     if (const auto *button = as<TSpeedButton>())
         state.pressed = button->isDown();
+    if (as<TGauge>())
+        state.readOnly = true;
     return state;
 }
 
@@ -111,13 +129,15 @@ void *AccessiblePaintedControl::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::ValueInterface && as<TGauge>())
         return static_cast<QAccessibleValueInterface *>(this);
+    if (type == QAccessible::ActionInterface && as<TSpeedButton>())
+        return static_cast<QAccessibleActionInterface *>(this);
     return nullptr;
 }
 
 QVariant AccessiblePaintedControl::currentValue() const
 {
     const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->Progress()) : QVariant();
+    return gauge ? QVariant(gauge->Progress() - gauge->MinValue()) : QVariant();
 }
 
 void AccessiblePaintedControl::setCurrentValue(const QVariant &)
@@ -128,16 +148,38 @@ void AccessiblePaintedControl::setCurrentValue(const QVariant &)
 QVariant AccessiblePaintedControl::maximumValue() const
 {
     const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->MaxValue()) : QVariant();
+    return gauge ? QVariant(gauge->MaxValue() - gauge->MinValue()) : QVariant();
 }
 
 QVariant AccessiblePaintedControl::minimumValue() const
 {
-    const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->MinValue()) : QVariant();
+    return {};
 }
 
 QVariant AccessiblePaintedControl::minimumStepSize() const
 {
     return 0;
+}
+
+QStringList AccessiblePaintedControl::actionNames() const
+{
+    // Only a face that shows can be pressed, and not while the mouse holds the capture.
+    const TForm *form = this->form();
+    if (!as<TSpeedButton>() || !form->isShowing(m_control) || form->captureControl())
+        return {};
+    return {pressAction()};
+}
+
+void AccessiblePaintedControl::doAction(const QString &actionName)
+{
+    if (actionName != pressAction() || !actionNames().contains(actionName))
+        return;
+    auto *button = static_cast<TSpeedButton *>(m_control);
+    dispatchEvent([button] { button->press(); });
+    dispatchEvent([button] { button->release(); });
+}
+
+QStringList AccessiblePaintedControl::keyBindingsForAction(const QString &) const
+{
+    return {};
 }

@@ -2,17 +2,20 @@
 
 #include <QAccessibleInterface>
 
-class AccessibleForm;
+class TForm;
 class TGraphicControl;
 
-// A painted control as assistive technology sees it. A face is a push button named by
-// its hint, a gauge a progress bar with its value and percentage, a label static text.
-// It offers no action: the faces are worked with the mouse only.
-class AccessiblePaintedControl : public QAccessibleInterface, public QAccessibleValueInterface
+// A painted control as assistive technology sees it. A face is a push button with its
+// name, its hint as description and the action Press, a press and release of the left
+// button; a gauge a read-only progress bar with its name, value and percentage; a label
+// static text.
+class AccessiblePaintedControl : public QAccessibleInterface,
+                                 public QAccessibleValueInterface,
+                                 public QAccessibleActionInterface
 {
 public:
     // The form's interface outlives this one: it deletes it.
-    AccessiblePaintedControl(const AccessibleForm *form, TGraphicControl *control);
+    AccessiblePaintedControl(QAccessibleInterface *formInterface, TGraphicControl *control);
 
     bool isValid() const override;
     QObject *object() const override;
@@ -30,18 +33,27 @@ public:
     QAccessible::State state() const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
 
-    // A gauge's value; read only.
+    // A gauge's value, counted from its minimum; read only. Qt's bridge would step any
+    // value by a tenth of its range and report success, unless no minimum is given: so
+    // none is, and the minimum reads as 0.
     QVariant currentValue() const override;
     void setCurrentValue(const QVariant &value) override;
     QVariant maximumValue() const override;
     QVariant minimumValue() const override;
     QVariant minimumStepSize() const override;
 
+    // A face's Press.
+    QStringList actionNames() const override;
+    void doAction(const QString &actionName) override;
+    QStringList keyBindingsForAction(const QString &actionName) const override;
+
 private:
     // The control as that class, while it belongs to the form.
     template<class ControlClass>
     const ControlClass *as() const;
+    // The form, while it lives.
+    TForm *form() const;
 
-    const AccessibleForm *m_form;
+    QAccessibleInterface *m_formInterface;
     TGraphicControl *m_control;
 };

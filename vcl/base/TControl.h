@@ -42,6 +42,8 @@ public:
     void setParentFont(bool parentFont);
 
     QString Hint;
+    // What assistive technology names the control by, where its text does not say it.
+    QString AccessibleName;
     bool ShowHint = false;
     bool ParentShowHint = true;
 

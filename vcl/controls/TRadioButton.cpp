@@ -1,7 +1,7 @@
 #include "TRadioButton.h"
 
+#include "EventDispatch.h"
 #include "PropertyValue.h"
-#include "TApplication.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

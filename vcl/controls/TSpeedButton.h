@@ -28,7 +28,15 @@ public:
     // inside the 2-pixel frame, one pixel right and down in the down look.
     static QPoint glyphOrigin(QSize buttonSize, QSize glyphSize, bool down);
 
+    // A left press and release at the centre, as keys and assistive technology give them.
+    // Until the release is done the press is one without the mouse.
+    void press();
+    void release();
+    bool isPressedWithoutMouse() const { return m_pressedWithoutMouse; }
+
     void paint(QPainter &painter) override;
+    // The face and its frame fill the whole rectangle.
+    bool isOpaque() const override { return true; }
 
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -55,9 +63,10 @@ private:
     void updateDrawnGlyph();
 
     QImage m_glyph;
-    QImage m_drawnGlyph; // the glyph with its transparent colour cleared
+    QImage m_drawnGlyph; // the glyph with its transparent colour cleared, once painted
     bool m_transparent = true;
     bool m_down = false;
     bool m_tracking = false;
+    bool m_pressedWithoutMouse = false;
     std::optional<Look> m_paintedLook;
 };

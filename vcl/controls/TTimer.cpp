@@ -1,8 +1,8 @@
 #include "TTimer.h"
 
+#include "EventDispatch.h"
 #include "Exception.h"
 #include "PropertyValue.h"
-#include "TApplication.h"
 
 #include <QCoreApplication>
 #include <QObject>

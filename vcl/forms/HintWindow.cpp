@@ -34,7 +34,7 @@ void HintWindow::showHint(const QString &text, const QPoint &pos, QScreen *scree
         topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
     }
     move(topLeft);
-    show();
+    setVisible(true);
 }
 
 void HintWindow::paintEvent(QPaintEvent *event)

@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "ClientSideFrame.h"
+#include "EventDispatch.h"
 #include "TForm.h"
 
 #include <QApplication>
@@ -69,6 +71,14 @@ protected:
     }
 };
 
+// On Wayland no window stands for another on the taskbar, so the application window would be
+// a stray window of its own, and the title bars are Qt's, with buttons that a fixed-size tool
+// window cannot honour.
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 struct TApplication::Private
@@ -91,12 +101,15 @@ TApplication::TApplication()
     if (const QImage icon = iconReader.read(); !icon.isNull())
         setIcon(QIcon(QPixmap::fromImage(icon)));
     Application = this;
+    setExceptionHandler([this](const Exception &E) { HandleException(E); });
 }
 
 TApplication::~TApplication()
 {
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        setExceptionHandler({});
+    }
     // The forms are owned by the application window and go with it.
     d->window.reset();
 }
@@ -137,19 +150,19 @@ void TApplication::formCreated(TForm *form)
 
 int TApplication::Run()
 {
-    d->window->show();
+    if (!onWayland())
+        d->window->show();
     if (m_mainForm) {
+        QWidget *window = m_mainForm;
+        if (onWayland())
+            window = new ClientSideFrame(m_mainForm);
         m_mainForm->show();
-        m_mainForm->raise();
-        m_mainForm->activateWindow();
+        window->show();
+        window->raise();
+        window->activateWindow();
     }
     QApplication::exec();
     return 0;
-}
-
-void TApplication::Terminate()
-{
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::HandleException(const Exception &E)
@@ -172,22 +185,4 @@ QString TApplication::exceptionText(const Exception &E)
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
     return text;
-}
-
-void dispatchEvent(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Exception &error) {
-        if (Application)
-            Application->HandleException(error);
-        else
-            qWarning("%s", error.what());
-    } catch (const std::exception &error) {
-        const Exception wrapped(QString::fromLocal8Bit(error.what()));
-        if (Application)
-            Application->HandleException(wrapped);
-        else
-            qWarning("%s", error.what());
-    }
 }

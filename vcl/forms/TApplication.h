@@ -42,7 +42,6 @@ public:
 
     // Shows the main form and runs the event loop until the main form closes.
     int Run();
-    void Terminate();
 
     // Replaces the error box, as tests do to see what would be shown.
     std::function<void(const Exception &E)> OnException;
@@ -61,8 +60,3 @@ private:
 };
 
 extern TApplication *Application;
-
-// The one place through which calls from Qt's event loop into handler code run. A
-// platform error that escapes the call goes to the application's error handling, and
-// control returns to the event loop.
-void dispatchEvent(const std::function<void()> &call);

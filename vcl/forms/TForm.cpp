@@ -1,10 +1,10 @@
 #include "TForm.h"
 
-#include "AccessibleFactory.h"
+#include "EventDispatch.h"
 #include "HintController.h"
 #include "PropertyValue.h"
-#include "TApplication.h"
 #include "TGraphicControl.h"
+#include "WindowFrame.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -12,46 +12,13 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-std::optional<TMouseButton> mouseButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return TMouseButton::mbLeft;
-    case Qt::RightButton: return TMouseButton::mbRight;
-    case Qt::MiddleButton: return TMouseButton::mbMiddle;
-    default: return std::nullopt;
-    }
-}
-
-TShiftState shiftState(const QMouseEvent *event)
-{
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
-    return shift;
-}
-
-QPoint clientPos(const QMouseEvent *event)
-{
-    return event->position().toPoint();
-}
 
 // The title's text for the reading order: a right-to-left embedding lets the
 // bidirectional rules place the neutral characters at its ends.
@@ -67,9 +34,10 @@ QString titleText(const QString &caption, bool rightToLeft)
 TForm::TForm(QWidget *owner)
     : QWidget(owner, Qt::Window)
     , m_systemIsRightToLeft(QLocale::system().textDirection() == Qt::RightToLeft)
+    , m_mouse(*this, [this](const QPoint &pos) { return controlAt(pos); })
+    , m_focusOrder(*this)
     , m_hints(std::make_unique<HintController>(this))
 {
-    AccessibleFactory::install();
     TControl::setVisible(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -79,7 +47,7 @@ TForm::TForm(QWidget *owner)
 TForm::~TForm()
 {
     // Painted controls and timers go first; Qt then deletes the windowed children.
-    m_captureControl = nullptr;
+    m_mouse.forget(m_mouse.captureControl());
     m_components.clear();
     m_owned.clear();
 }
@@ -211,8 +179,7 @@ void TForm::destroyComponent(TComponent *component)
         return;
     m_components.erase(found);
     if (auto *control = dynamic_cast<TControl *>(component)) {
-        if (m_captureControl == control)
-            m_captureControl = nullptr;
+        m_mouse.forget(control);
         m_hints->cancel();
         removeControl(control);
         if (auto *graphic = dynamic_cast<TGraphicControl *>(control))
@@ -226,6 +193,17 @@ void TForm::destroyComponent(TComponent *component)
                                [component](const std::unique_ptr<TComponent> &owned) { return owned.get() == component; }));
 }
 
+QPoint TForm::fittedTopLeft(const QRect &frame, const QRect &workArea)
+{
+    const auto fitted = [](int start, int length, int areaStart, int areaLength) {
+        if (length >= areaLength)
+            return areaStart;
+        return std::clamp(start, areaStart, areaStart + areaLength - length);
+    };
+    return QPoint(fitted(frame.x(), frame.width(), workArea.x(), workArea.width()),
+                  fitted(frame.y(), frame.height(), workArea.y(), workArea.height()));
+}
+
 TControl *TForm::controlAt(const QPoint &pos) const
 {
     if (childAt(pos))
@@ -235,6 +213,18 @@ TControl *TForm::controlAt(const QPoint &pos) const
         return dynamic_cast<const TGraphicControl *>(control) && control->Visible() && control->BoundsRect().contains(pos);
     });
     return found == controls.rend() ? nullptr : *found;
+}
+
+bool TForm::isShowing(const TGraphicControl *control) const
+{
+    const std::vector<TControl *> &controls = Controls();
+    const auto found = std::find(controls.begin(), controls.end(), control);
+    if (found == controls.end() || !control->Visible())
+        return false;
+    return std::none_of(found + 1, controls.end(), [control](const TControl *above) {
+        return dynamic_cast<const TGraphicControl *>(above) && above->Visible()
+            && above->BoundsRect().contains(control->BoundsRect());
+    });
 }
 
 std::vector<TFieldAddress> TForm::FieldAddresses()
@@ -305,10 +295,10 @@ bool TForm::event(QEvent *event)
         break;
     case QEvent::WindowDeactivate:
         m_hints->cancel();
-        cancelMode();
+        m_mouse.cancelMode();
         break;
     case QEvent::UngrabMouse:
-        cancelMode();
+        m_mouse.cancelMode();
         break;
     case QEvent::Leave:
         m_hints->cancel();
@@ -319,8 +309,40 @@ bool TForm::event(QEvent *event)
     return result;
 }
 
+void TForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || !isWindow())
+        return;
+    // Before the window manager has framed the window, the client area alone is fitted;
+    // once it shows, with its frame. Afterwards the user may move it anywhere.
+    fitIntoWorkArea();
+    windowHandle()->installEventFilter(this);
+}
+
+void TForm::fitIntoWorkArea()
+{
+    const QMargins margins = windowFrameMargins(windowHandle());
+    const QRect frame = geometry().marginsAdded(margins);
+    const QPoint topLeft = fittedTopLeft(QRect(QPoint(Left(), Top()), frame.size()), screen()->availableGeometry());
+    if (topLeft == frame.topLeft())
+        return;
+    setBounds(topLeft.x(), topLeft.y(), Width(), Height());
+    // Placed by its client area: Qt's own figure of the frame can be that of a frame still
+    // being built.
+    setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), size()));
+}
+
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle()) {
+        // Shown, the window has its frame.
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            windowHandle()->removeEventFilter(this);
+            fitIntoWorkArea();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     // The hint goes as soon as the windowed controls see the mouse or a key.
     switch (event->type()) {
     case QEvent::Enter:
@@ -340,80 +362,31 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 void TForm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), colorToQColor(Color()));
-    for (TControl *control : Controls()) {
-        auto *graphic = dynamic_cast<TGraphicControl *>(control);
-        if (!graphic || !graphic->Visible() || !event->region().intersects(graphic->BoundsRect()))
-            continue;
-        painter.save();
-        painter.translate(graphic->BoundsRect().topLeft());
-        painter.setClipRect(QRect(QPoint(0, 0), graphic->BoundsRect().size()));
-        graphic->paint(painter);
-        painter.restore();
-    }
+    TGraphicControl::paintChildren(painter, *this, event->region());
 }
 
 void TForm::mousePressEvent(QMouseEvent *event)
 {
-    pressed(event, 0);
+    m_hints->cancel();
+    m_mouse.pressed(*event, false);
 }
 
 void TForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click is a press with the double-click mark.
-    pressed(event, ssDouble);
-}
-
-void TForm::pressed(QMouseEvent *event, TShiftState extraShift)
-{
     m_hints->cancel();
-    const std::optional<TMouseButton> button = mouseButton(event->button());
-    if (!button)
-        return;
-    const QPoint pos = clientPos(event);
-    TControl *target = m_captureControl;
-    if (!target) {
-        target = controlAt(pos);
-        if (!target)
-            target = this;
-        if (*button == TMouseButton::mbLeft)
-            m_captureControl = target;
-    }
-    if (target == this)
-        return;
-    const TShiftState shift = shiftState(event) | extraShift;
-    const QPoint local = pos - target->BoundsRect().topLeft();
-    dispatchEvent([&] { target->MouseDown(*button, shift, local.x(), local.y()); });
+    m_mouse.pressed(*event, true);
 }
 
 void TForm::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = clientPos(event);
-    TControl *underPointer = controlAt(pos);
-    m_hints->mouseMoved(underPointer, event->globalPosition().toPoint());
-    TControl *target = m_captureControl ? m_captureControl : underPointer;
-    if (!target || target == this)
-        return;
-    const TShiftState shift = shiftState(event);
-    const QPoint local = pos - target->BoundsRect().topLeft();
-    dispatchEvent([&] { target->MouseMove(shift, local.x(), local.y()); });
+    m_hints->mouseMoved(controlAt(event->position().toPoint()), event->globalPosition().toPoint());
+    m_mouse.moved(*event);
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent *event)
 {
     m_hints->cancel();
-    const std::optional<TMouseButton> button = mouseButton(event->button());
-    if (!button)
-        return;
-    const QPoint pos = clientPos(event);
-    TControl *target = m_captureControl ? m_captureControl : controlAt(pos);
-    if (*button == TMouseButton::mbLeft)
-        m_captureControl = nullptr;
-    if (!target || target == this)
-        return;
-    const TShiftState shift = shiftState(event);
-    const QPoint local = pos - target->BoundsRect().topLeft();
-    dispatchEvent([&] { target->MouseUp(*button, shift, local.x(), local.y()); });
+    m_mouse.released(*event);
 }
 
 void TForm::wheelEvent(QWheelEvent *event)
@@ -428,66 +401,18 @@ void TForm::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void TForm::cancelMode()
-{
-    // As the platform's cancel mode: the capture control gets a left release at (-1, -1).
-    TControl *capture = std::exchange(m_captureControl, nullptr);
-    if (!capture || capture == this)
-        return;
-    dispatchEvent([capture] { capture->MouseUp(TMouseButton::mbLeft, 0, -1, -1); });
-}
-
 void TForm::firstActivation()
 {
     m_activated = true;
-    if (TWinControl *first = findNextControl(nullptr, true))
-        first->widget()->setFocus(Qt::ActiveWindowFocusReason);
+    if (TControl *first = m_focusOrder.next(nullptr, true))
+        m_focusOrder.focus(first, Qt::ActiveWindowFocusReason);
     if (OnActivate)
         dispatchEvent([this] { OnActivate(this); });
 }
 
-std::vector<TWinControl *> TForm::tabOrderList() const
-{
-    std::vector<TWinControl *> list;
-    for (TControl *control : Controls()) {
-        if (auto *windowed = dynamic_cast<TWinControl *>(control))
-            list.push_back(windowed);
-    }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const TWinControl *a, const TWinControl *b) { return a->TabOrder < b->TabOrder; });
-    return list;
-}
-
-TWinControl *TForm::findNextControl(TWinControl *current, bool forward) const
-{
-    const std::vector<TWinControl *> list = tabOrderList();
-    const int count = int(list.size());
-    const auto found = std::find(list.begin(), list.end(), current);
-    const int start = found != list.end() ? int(found - list.begin()) : (forward ? -1 : count);
-    for (int step = 1; step <= count; ++step) {
-        const int index = ((start + (forward ? step : -step)) % count + count) % count;
-        TWinControl *candidate = list[index];
-        if (candidate->Visible() && candidate->widget()->isEnabled() && candidate->TabStop)
-            return candidate;
-    }
-    return nullptr;
-}
-
-TWinControl *TForm::focusedControl() const
-{
-    const QWidget *focused = focusWidget();
-    for (TControl *control : Controls()) {
-        auto *windowed = dynamic_cast<TWinControl *>(control);
-        if (windowed && focused && (windowed->widget() == focused || windowed->widget()->isAncestorOf(focused)))
-            return windowed;
-    }
-    return nullptr;
-}
-
 bool TForm::focusNextPrevChild(bool next)
 {
-    if (TWinControl *target = findNextControl(focusedControl(), next))
-        target->widget()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_focusOrder.step(next);
     return true;
 }
 
@@ -513,7 +438,7 @@ void TForm::colorChanged()
 {
     // As with the platform's child windows, a windowed control that keeps its own colour
     // is not repainted for the form's; those that follow it repaint themselves.
-    QRegion changed(rect());
+    QRegion changed(0, 0, width(), height());
     for (TControl *control : Controls()) {
         if (auto *windowed = dynamic_cast<TWinControl *>(control);
             windowed && windowed->Visible() && !windowed->ParentColor())

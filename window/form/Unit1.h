@@ -1,38 +1,19 @@
 #pragma once
 
+#include "DesktopAnimationSetting.h"
 #include "FormOperations.h"
 #include "TForm.h"
 #include "TestRun.h"
+#include "TestWindowControls.h"
 
-class TGauge;
-class TLabel;
-class TMemo;
-class TRadioButton;
-class TSpeedButton;
-class TTimer;
+#include <array>
 
 // The test window. Its controls and the binding of their events come from the stored
 // layout TFORM1; the handlers hand the user's presses to the test run.
-class TForm1 : public TForm
+class TForm1 : public TForm, public TestWindowControls
 {
 public:
     explicit TForm1(QWidget *owner);
-
-    TMemo *Memo1 = nullptr;
-    TRadioButton *rb1 = nullptr;
-    TRadioButton *rb2 = nullptr;
-    TRadioButton *rb3 = nullptr;
-    TRadioButton *rb4 = nullptr;
-    TRadioButton *rb5 = nullptr;
-    TSpeedButton *SpeedButton1 = nullptr;
-    TMemo *Memo2 = nullptr;
-    TSpeedButton *SpeedButton2 = nullptr;
-    TTimer *Timer1 = nullptr;
-    TTimer *Timer2 = nullptr;
-    TMemo *Memo3 = nullptr;
-    TGauge *Gauge1 = nullptr;
-    TLabel *Label1 = nullptr;
-    TLabel *Label2 = nullptr;
 
     void SpeedButton2MouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void SpeedButton2MouseUp(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -48,7 +29,12 @@ protected:
     std::optional<TMethod> MethodAddress(const QString &name) const override;
 
 private:
-    FormOperations m_operations{*this};
+    void paceFlicker(bool reduced);
+
+    FormOperations m_operations{*this, *this};
+    DesktopAnimationSetting m_animations;
+    // Timer1's and Timer2's intervals as stored.
+    std::array<int, 2> m_flickerIntervals{};
     TestRun m_testRun{m_operations};
 };
 

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "DfmParser.h"
+#include "EventDispatch.h"
 #include "Exception.h"
 #include "FormReader.h"
 #include "TGauge.h"
@@ -12,9 +13,15 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 TForm1 *Form1 = nullptr;
 
 namespace {
+
+// While the desktop asks for reduced animation the flicker keeps to two colour changes a
+// second, under the three flashes a second that photosensitive users can bear.
+constexpr int reducedFlickerInterval = 1000;
 
 QString storedLayout(const QString &resourceName)
 {
@@ -30,6 +37,22 @@ TForm1::TForm1(QWidget *owner)
     : TForm(owner)
 {
     readForm(*this, DfmParser::parse(storedLayout(QStringLiteral("TFORM1"))));
+    SpeedButton1->AccessibleName = QStringLiteral("Выход");
+    SpeedButton2->AccessibleName = QStringLiteral("Ответить");
+    Gauge1->AccessibleName = QStringLiteral("Шкала маньячества");
+    m_flickerIntervals = {Timer1->Interval(), Timer2->Interval()};
+    paceFlicker(m_animations.reduced());
+    m_animations.onChanged = [this](bool reduced) { dispatchEvent([&] { paceFlicker(reduced); }); };
+}
+
+void TForm1::paceFlicker(bool reduced)
+{
+    // Once stopped for good the timers are gone, and there is nothing to pace.
+    const std::array<TTimer *, 2> timers{Timer1, Timer2};
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        if (timers[i])
+            timers[i]->setInterval(reduced ? std::max(m_flickerIntervals[i], reducedFlickerInterval) : m_flickerIntervals[i]);
+    }
 }
 
 std::vector<TFieldAddress> TForm1::FieldAddresses()

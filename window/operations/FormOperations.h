@@ -3,15 +3,16 @@
 #include "WindowOperations.h"
 
 class TControl;
-class TForm1;
+class TForm;
 class TMemo;
 class TRadioButton;
+struct TestWindowControls;
 
 // The test run's window operations, carried out on the controls of the test window.
 class FormOperations : public WindowOperations
 {
 public:
-    explicit FormOperations(TForm1 &form);
+    FormOperations(TForm &form, TestWindowControls &controls);
 
     void setText(MemoId memo, const std::string &text) override;
     void setCaption(OptionId option, const std::string &caption) override;
@@ -28,5 +29,6 @@ private:
     TRadioButton *option(OptionId id) const;
     TControl *control(ControlId id) const;
 
-    TForm1 &m_form;
+    TForm &m_form;
+    TestWindowControls &m_controls;
 };
