@@ -426,7 +426,10 @@ class XSession:
 
     def _stop(self):
         if self._x is not None:
-            self._x.close()
+            try:
+                self._x.close()
+            except xerror.ConnectionClosedError:
+                pass  # a journey killed the server
             self._x = None
         for _, process in reversed(self._processes):
             end_process_group(process)
