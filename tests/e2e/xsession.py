@@ -267,9 +267,11 @@ def server_pid(connection):
 class XSession:
     """One private X display with a window manager; a context manager."""
 
-    def __init__(self, journey, compositor=False, workdir=None):
+    def __init__(self, journey, compositor=False, workdir=None, screen_size=SCREEN_SIZE, depth=24):
         self.journey = journey
         self.compositor = compositor
+        self.screen_size = screen_size
+        self.depth = depth
         self.workdir = workdir or os.getcwd()
         self.display = None
         self.program = None
@@ -341,8 +343,9 @@ class XSession:
     def _start_server(self):
         read_end, write_end = os.pipe()
         try:
+            width, height = self.screen_size
             server = self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                          f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp", "-noreset"],
+                                          f"{width}x{height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
                                  pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
