@@ -25,7 +25,7 @@ import zlib
 from dataclasses import dataclass
 
 try:
-    from Xlib import X, XK, display as xdisplay, error as xerror
+    from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
     from Xlib.ext import xtest
     from Xlib.protocol import event as xevent
 except ImportError as missing:
@@ -530,6 +530,11 @@ class XSession:
 
     def root_property(self, name, kind):
         return self.property("root", name, kind)
+
+    def set_root_string(self, name, text):
+        """A STRING property on the root window, as a desktop sets its X resources there."""
+        self._root.change_property(self._atom(name), Xatom.STRING, 8, text.encode("latin-1"))
+        self._x.sync()
 
     def title(self, window):
         return self.property(window, "_NET_WM_NAME", "utf8")
