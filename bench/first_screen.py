@@ -21,13 +21,12 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "e2e"))
 sys.dont_write_bytecode = True
 
-from xsession import XSession  # noqa: E402
+from xsession import SETTLE, XSession  # noqa: E402
 
 # Each with the title of its window.
 PROGRAMS = {"zhutkomer": "Тест: маньяк ли ты?", "floor_screen": "Floor screen", "floor_window": "Floor window"}
@@ -36,14 +35,14 @@ FLOORS = ("floor_screen", "floor_window")
 
 def client_area(session, path, title):
     """The client rectangle of the program's window on this session's screen."""
-    process = subprocess.Popen([path], env=session.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program = session.start_program(path)
     try:
         area = session.client_geometry(session.find_window(title))
     finally:
-        process.terminate()
-        process.wait()
+        program.stop()
     # The next run starts on a screen without the window.
-    time.sleep(0.5)
+    session.poll(lambda: session.windows_titled(title), lambda found: not found, SETTLE, f'no window "{title}"',
+                 program_may_exit=True)
     return area
 
 

@@ -106,7 +106,7 @@ def screen_size(width, height):
 
 def set_x_resolution(session, dpi):
     """What a desktop's settings do for a high-resolution screen: Xft.dpi on the root window."""
-    session.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n"])
+    session.set_root_string("RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n")
 
 
 def client_picture(session, program, extra_env=None, dpi=None):

@@ -5,7 +5,7 @@
   Xwayland.
 - WaylandOnlySession(journey): an X session whose only client is weston on its x11 backend,
   filling the screen. The program is given the Wayland display and no X display. The harness
-  sees weston's output as the X screen (screenshots) and moves the X pointer over it (xdotool),
+  sees weston's output as the X screen (screenshots) and moves the X pointer over it (XTEST),
   which weston hands on to its clients as Wayland pointer input.
 
 What weston itself knows of its windows (their roles, titles, owners, places and opacity) is
