@@ -13,8 +13,9 @@ namespace DescriptorLimit {
 #ifdef Q_OS_UNIX
 namespace {
 
-// A run on a desktop holds 13 at most (the display, the session and accessibility buses,
-// Qt's event descriptors, the files read while starting); twice that leaves room.
+// A whole test run on a desktop holds 10 at most (the standard three, the display, the
+// session and accessibility buses, Qt's event descriptors, a file read while starting);
+// three times that leaves room.
 constexpr rlim_t Needed = 32;
 
 } // namespace
