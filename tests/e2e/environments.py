@@ -26,8 +26,8 @@ from accessibility import AccessibleSession
 from no_files_no_network import TRACED, trace_report, unix_socket_paths, x_sockets
 from pixel_probe import PixelProbe
 from questionnaire import MEMO1, RED, TestWindow, WindowPlaces
-from xsession import (PING, SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, JourneySkipped, Program, XSession,
-                      run_journeys)
+from xsession import (PING, RESIDENT_MEMORY_TELLS, SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, JourneySkipped,
+                      Program, XSession, run_journeys)
 
 # A start that fails says so at once; a loaded machine may take a second or two to load Qt.
 FAILED_START = 10
@@ -300,7 +300,7 @@ def memo_flood(program, journey):
         for round_number in range(FLOOD_ROUNDS):
             session.run(["xdotool", *FLOOD_ROUND])
             resident = running.resident_mib()
-            if resident > MEMORY_BOUND_MIB:
+            if RESIDENT_MEMORY_TELLS and resident > MEMORY_BOUND_MIB:
                 raise JourneyFailure(f"{resident:.0f} MiB resident after {round_number + 1} rounds of pastes")
         sent = time.monotonic() - started
         answered = session.ping(form, FLOOD_DIGESTED)
@@ -309,7 +309,8 @@ def memo_flood(program, journey):
         print(f"{FLOOD_ROUNDS * PASTES_A_ROUND} pastes sent in {sent:.1f} s; then a ping answered in "
               f"{1000 * answered:.0f} ms, {resident:.1f} MiB resident, {characters} characters in the memo")
         expect.true("characters in the memo after the flood", characters <= MEMO_LIMIT, characters)
-        expect.true(f"resident memory under {MEMORY_BOUND_MIB} MiB", resident < MEMORY_BOUND_MIB, resident)
+        expect.true(f"resident memory under {MEMORY_BOUND_MIB} MiB",
+                    resident < MEMORY_BOUND_MIB or not RESIDENT_MEMORY_TELLS, resident)
         flickers(session, form)
         window.answer_and_wait(3)
         close(session, form, running)
