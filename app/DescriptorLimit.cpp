@@ -32,7 +32,8 @@ bool ensure()
         if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
             return true;
     }
-    std::fprintf(stderr, "zhutkomer: too few open files allowed: the limit is %llu, the program needs %llu (ulimit -n)\n",
+    std::fprintf(stderr,
+                 "zhutkomer: too few open files allowed: the limit is %llu, the program needs %llu (ulimit -n)\n",
                  static_cast<unsigned long long>(limit.rlim_max < Needed ? limit.rlim_max : limit.rlim_cur),
                  static_cast<unsigned long long>(Needed));
     return false;

@@ -278,8 +278,8 @@ FLOOD_ROUNDS = 20
 # The events still queued when the flood ends: under a second on an idle machine.
 FLOOD_DIGESTED = 15
 PASTES_A_ROUND = 60
-FLOOD_ROUND = ["key", "--delay", "0", "ctrl+a", "ctrl+c", "mousedown", "2", "mouseup", "2", "key", "--delay", "0", "ctrl+v"] \
-    * (PASTES_A_ROUND // 2)
+FLOOD_ROUND = ["key", "--delay", "0", "ctrl+a", "ctrl+c", "mousedown", "2", "mouseup", "2",
+               "key", "--delay", "0", "ctrl+v"] * (PASTES_A_ROUND // 2)
 
 
 def memo_flood(program, journey):
@@ -405,7 +405,8 @@ def twenty_copies(program, journey):
             session.close_request(window)
         expect = Expectations()
         for n, (running, prefix) in enumerate(copies):
-            expect.equal(f"copy {n}: exit code after a close request", running.wait_exit(after="after a close request"), 0)
+            code = running.wait_exit(after="after a close request")
+            expect.equal(f"copy {n}: exit code after a close request", code, 0)
             check_trace(expect, session, prefix, program)
         print(f"{COPIES} copies shown; the slowest answered a ping in {1000 * slowest:.0f} ms")
         expect.done()
