@@ -65,6 +65,7 @@ private:
 
     Look look(const QStyleOptionButton &option) const;
     QPixmap drawPicture(const QStyleOptionButton &option);
+    QPixmap indicatorPicture(const QStyleOptionButton &indicator);
     void checkedChanged(bool checked);
     void updatePalette();
     void updateText();
