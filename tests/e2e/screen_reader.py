@@ -7,13 +7,15 @@ Usage: screen_reader.py PROGRAM JOURNEY
 """
 
 import os
+import re
+import shutil
 import sys
 import time
 
 import program_window as pw
 from accessibility import AccessibleSession
 from questionnaire import CLOSING_MESSAGE, LAST, MAXIMUM, QUESTIONS, final_score_line, question_line
-from xsession import SETTLE, Expectations, JourneyFailure, run_journeys
+from xsession import SETTLE, XSession, Expectations, JourneyFailure, JourneySkipped, run_journeys
 
 APPLICATION = "Жуткомер!"
 ANSWER_FACE = "Ответить"
@@ -25,6 +27,11 @@ BUS_READY = 20
 # Options chosen (question: option); every other question is left unanswered. Question 1's
 # third option scores 2, "2) Нет" at question 2 scores nothing and stops the flicker.
 CHOICES = {1: 3, 2: 2, 4: 5, 10: 3, 29: 5, 34: 2}
+
+
+# The captions of the options chosen.
+CAPTIONS = {(1, 3): "3) Морда, на которую нужно нажимать", (2, 2): "2) Нет",
+            **{(n, c): QUESTIONS[n - 1].highest_caption for n, c in CHOICES.items() if n > 2}}
 
 
 def expected_score(choices):
@@ -214,8 +221,197 @@ def actions_whole_test(program, journey):
     expect.done()
 
 
+def focused(window):
+    """What holds the focus among the window's controls: a text box by its text, anything
+    else by its name."""
+    held = [c for c in window.controls() if c.getState().contains(window.pyatspi.STATE_FOCUSED)]
+    return [window.text_of(c) if role(c) == "text" else c.name for c in held]
+
+
+def wait_focus(session, window, expected, what):
+    return session.poll(lambda: focused(window), lambda seen: seen == [expected], SETTLE, what)
+
+
+def keyboard_move(session, window, choice, number):
+    """Answers the question on screen from the keyboard, the focus on the question: an
+    option chosen with Tab and the arrows, then Return; or, with no option, Return in the
+    question's box at even questions and Shift+Tab round to the answer face and Space at odd
+    ones."""
+    if choice:
+        session.key("Tab")
+        for _ in range(choice - 1):
+            session.key("Down")
+        caption = window.options()[choice - 1].name
+        session.poll(lambda: [o.name for o in window.options() if o.getState().contains(window.pyatspi.STATE_CHECKED)],
+                     lambda checked: checked == [caption], SETTLE, f"option {choice} of question {number} checked")
+        session.key("Return")
+    elif number % 2 == 0:
+        session.key("Return")
+    else:
+        session.key("shift+Tab")
+        wait_focus(session, window, ANSWER_FACE, f"the answer face focused by Shift+Tab at question {number}")
+        session.key("space")
+
+
+def keyboard_whole_test(program, journey):
+    """Every question answered from the keyboard alone (xdotool keys); after each answer the
+    focus is on the new question, at the end on the score; Tab reaches the exit face and
+    Space on it ends the program."""
+    expect = Expectations()
+    with AccessibleSession(journey) as session:
+        session.start_program(program)
+        reader = ScreenReader(session)
+        window = Window(reader, reader.application())
+        session.find_window(pw.TITLE)
+        wait_focus(session, window, QUESTIONS[0].text, "the first question focused at the start")
+        round_trip = [QUESTIONS[0].text, "1) Цвет", "2) Прозрачность", "3) Морда, на которую нужно нажимать",
+                      "4) Шрифт", "5) Всё", question_line(1), ANSWER_FACE, QUESTIONS[0].text]
+        for forward, keys in ((True, "Tab"), (False, "shift+Tab")):
+            stops = [focused(window)[0]]
+            for _ in range(len(round_trip) - 1):
+                session.key(keys)
+                expected = (round_trip if forward else round_trip[::-1])[len(stops)]
+                stops.append(session.poll(lambda: focused(window), lambda seen: seen == [expected], SETTLE,
+                                          f"{keys} to {expected!r}", describe=repr)[0])
+            print(f"{keys}: " + " → ".join(stops))
+        for number, question in enumerate(QUESTIONS, 1):
+            window.wait_question(number)
+            keyboard_move(session, window, CHOICES.get(number), number)
+            following = QUESTIONS[number].text if number < LAST else None
+            if following:
+                wait_focus(session, window, following, f"question {number + 1} focused after the answer")
+        score = expected_score(CHOICES)
+        wait_focus(session, window, final_score_line(score), "the score line focused on the final screen")
+        session.key("Tab")
+        wait_focus(session, window, EXIT_FACE, "the exit face focused by Tab on the final screen")
+        print(f"score {score} of {MAXIMUM} from the keyboard alone, choices {CHOICES}")
+        session.key("space")
+        expect.equal("exit code after Space on the exit face", session.program.wait_exit(after="after Space"), 0)
+    expect.done()
+
+
+ORCA_START = 30
+# What Orca says after a key, on a loaded machine.
+SPOKEN = 10
+
+
+class OrcaSession(AccessibleSession):
+    """An accessible session in which the desktop's screen-reader setting is on, through a
+    private dconf (its database in the session's own home), and Debian's Orca runs without
+    speech, logging every phrase it would say. The program starts as on such a desktop: it
+    finds the screen reader through the accessibility bus, without Qt's switch."""
+
+    def __init__(self, journey, **kwargs):
+        super().__init__(journey, **kwargs)
+        self.orca_log = None
+        self._read = 0
+
+    def __enter__(self):
+        for tool, package in (("orca", "orca"), ("gsettings", "libglib2.0-bin"),
+                              ("/usr/libexec/dconf-service", "dconf-service")):
+            if shutil.which(tool) is None and not os.path.exists(tool):
+                raise JourneySkipped(f"{tool} is not installed (Debian package {package})")
+        super().__enter__()
+        try:
+            self.run(["gsettings", "set", "org.gnome.desktop.a11y.applications", "screen-reader-enabled", "true"])
+            self.poll(self._screen_reader_enabled, bool, SETTLE, "the accessibility bus's ScreenReaderEnabled")
+            self.orca_log = os.path.join(self.workdir, f"{self.journey}.orca-debug.log")
+            if os.path.exists(self.orca_log):
+                os.remove(self.orca_log)
+            self._spawn("orca", ["orca", "--disable", "speech", "--disable", "braille", "--debug-file", self.orca_log])
+            self.poll(lambda: "ORCA: Startup complete" in self._log_text(), bool, ORCA_START, "Orca started",
+                      describe=lambda _: "not yet")
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def env(self):
+        return {**super().env(), "GSETTINGS_BACKEND": "dconf"}
+
+    def start_program(self, path, args=(), extra_env=None):
+        return XSession.start_program(self, path, args, extra_env)
+
+    def _screen_reader_enabled(self):
+        done = self.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                         "--method", "org.freedesktop.DBus.Properties.Get", "org.a11y.Status",
+                         "ScreenReaderEnabled"], check=False)
+        return done.returncode == 0 and "true" in done.stdout
+
+    def _log_text(self):
+        try:
+            with open(self.orca_log, encoding="utf-8", errors="replace") as log:
+                return log.read()
+        except OSError:
+            return ""
+
+    def spoken(self):
+        """The phrases Orca said since the last call."""
+        text = self._log_text()
+        new, self._read = text[self._read:], len(text)
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?(?:\{|\s|$)", new)
+
+    def wait_said(self, what, accept, said):
+        """Collects what Orca says into said until accept(said) holds."""
+        def probe():
+            said.extend(self.spoken())
+            return said
+        return self.poll(probe, accept, SPOKEN, what, interval=0.1, describe=lambda phrases: phrases[-12:])
+
+
+def contains(phrase):
+    return lambda said: any(phrase in p for p in said)
+
+
+def orca_whole_test(program, journey):
+    """The whole test with Orca and the keyboard: what Orca says is checked for every
+    question, every option chosen and the final score."""
+    expect = Expectations()
+    transcript = []
+    with OrcaSession(journey) as session:
+        session.start_program(program)
+        said = []
+        session.wait_said("Orca reading the window and question 1", contains(QUESTIONS[0].text), said)
+        transcript.append(("start", list(said)))
+        for number, question in enumerate(QUESTIONS, 1):
+            choice = CHOICES.get(number)
+            said = []
+            if choice:
+                session.key("Tab")
+                for _ in range(choice - 1):
+                    session.key("Down")
+                caption = CAPTIONS[(number, choice)]
+                session.wait_said(f"Orca saying option {choice} of question {number}", contains(caption), said)
+                session.key("Return")
+            elif number % 2 == 0:
+                session.key("Return")
+            else:
+                session.key("shift+Tab")
+                session.wait_said(f"Orca saying the answer face at question {number}", contains(ANSWER_FACE), said)
+                session.key("space")
+            if number < LAST:
+                session.wait_said(f"Orca saying question {number + 1}", contains(QUESTIONS[number].text), said)
+            else:
+                session.wait_said("Orca saying the score", contains(final_score_line(expected_score(CHOICES))), said)
+            transcript.append((f"question {number}", said))
+        said = []
+        session.key("Tab")
+        session.wait_said("Orca saying the exit face", contains(EXIT_FACE), said)
+        transcript.append(("final screen, Tab", said))
+        session.key("space")
+        expect.equal("exit code after Space on the exit face", session.program.wait_exit(after="after Space"), 0)
+    with open(os.path.join(os.getcwd(), f"{journey}.transcript.txt"), "w", encoding="utf-8") as out:
+        for step, phrases in transcript:
+            out.write(f"{step}: " + " | ".join(phrases) + "\n")
+    for step, phrases in transcript[:4] + transcript[-2:]:
+        print(f"{step}: " + " | ".join(phrases))
+    expect.done()
+
+
 JOURNEYS = {
     "actions_whole_test": actions_whole_test,
+    "orca_whole_test": orca_whole_test,
+    "keyboard_whole_test": keyboard_whole_test,
 }
 
 if __name__ == "__main__":
