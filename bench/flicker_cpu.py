@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """CPU time of the program's colour flicker beside the floor: a plain Qt window of the same
 client size that changes its background at the same rate.
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Start-up time and memory of the program beside a floor: a plain Qt window of the same size.
 
 Usage: measure_startup.py PROGRAM FLOOR_WINDOW [--runs N]
@@ -10,23 +10,21 @@ for the program question 1 in Memo1 (the row of Memo1 with the most ink as it lo
 settled, the blinking caret left out) and Memo1's colour below it. For the program the
 time to its first background near the top-left corner is given too. One second later the
 resident memory (VmRSS) is read from /proc. Prints every run, the medians and the ratios.
-Python standard library only; needs Xvfb, openbox, xdotool, xwininfo and xprop.
+The X session is the end-to-end journeys' (tests/e2e/xsession.py); needs Xvfb, openbox and
+Debian's python3-xlib.
 """
 
 import argparse
-import ctypes
 import os
-import select
 import shutil
-import signal
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e"))
-import xlib  # noqa: E402
+from pixel_probe import PixelProbe  # noqa: E402
+from xsession import XSession  # noqa: E402
 
 PROGRAM_TITLE = "Тест: маньяк ли ты?"
 FLOOR_TITLE = "Floor window"
@@ -35,131 +33,6 @@ STORED_CLIENT_WIDTH = 691
 STORED_MEMO1 = (32, 48, 625, 169)  # left, top, width, height before scaling
 APPEAR_TIMEOUT = 20.0
 SETTLED = 1.0
-
-
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
-class Screen:
-    """Rows of the root window's pixels, read with XGetImage on one open connection."""
-
-    def __init__(self, display):
-        lib = xlib.load()
-        lib.XGetImage.restype = ctypes.POINTER(_XImage)
-        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        lib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
-        self._lib = lib
-        self._handle = lib.XOpenDisplay(display.encode())
-        if not self._handle:
-            raise OSError(f"cannot open display {display}")
-        self._root = lib.XDefaultRootWindow(self._handle)
-
-    def close(self):
-        self._lib.XCloseDisplay(self._handle)
-
-    def row(self, x, y, width):
-        """The (red, green, blue) of width pixels from (x, y) rightwards."""
-        image = self._lib.XGetImage(self._handle, self._root, x, y, width, 1, ctypes.c_ulong(0xFFFFFFFF), 2)
-        if not image:
-            raise OSError(f"no picture of the screen at ({x}, {y})")
-        try:
-            if image.contents.bits_per_pixel != 32:
-                raise OSError("the screen is not 32 bits a pixel")
-            data = ctypes.string_at(image.contents.data, 4 * width)
-        finally:
-            self._lib.XDestroyImage(image)
-        return [(data[i + 2], data[i + 1], data[i]) for i in range(0, len(data), 4)]
-
-    def pixel(self, x, y):
-        return self.row(x, y, 1)[0]
-
-
-class Session:
-    """Xvfb and openbox on a display of their own, with a scratch home."""
-
-    def __init__(self):
-        self.scratch = tempfile.mkdtemp(prefix="zhutkomer-bench-")
-        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.scratch,
-                    "XDG_RUNTIME_DIR": self.scratch, "LANG": "C.UTF-8"}
-        self.processes = []
-        self.screen = None
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-
-    def _start(self):
-        read_end, write_end = os.pipe()
-        self.processes.append(self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                                           "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,)))
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], 10)
-            if not ready:
-                raise RuntimeError("Xvfb gave no display number")
-            number += os.read(read_end, 16)
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
-        self.processes.append(self._spawn(["openbox"]))
-        wait_for(lambda: self.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).startswith(
-            "_NET_SUPPORTING_WM_CHECK(WINDOW)"), 10, "openbox")
-        self.screen = Screen(self.env["DISPLAY"])
-
-    def _spawn(self, args, **kwargs):
-        return subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                env=self.env, start_new_session=True, **kwargs)
-
-    def tool(self, args):
-        return subprocess.run(args, capture_output=True, text=True, env=self.env).stdout
-
-    def start(self, program):
-        return self._spawn([program])
-
-    def client_rect(self, title):
-        """(x, y, width, height) of the one window with this title, once it is shown."""
-        def found():
-            pattern = "".join("\\" + c if c in ".[]()*+?{}|^$\\" else c for c in title)
-            ids = self.tool(["xdotool", "search", "--onlyvisible", "--name", f"^{pattern}$"]).split()
-            return ids[0] if len(ids) == 1 else None
-        window = wait_for(found, APPEAR_TIMEOUT, f'the window "{title}"')
-        info = dict(line.strip().split(":", 1) for line in self.tool(["xwininfo", "-id", window]).splitlines()
-                    if ":" in line)
-        return tuple(int(info[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
-
-    def close(self):
-        if self.screen:
-            self.screen.close()
-        for process in reversed(self.processes):
-            stop(process)
-        shutil.rmtree(self.scratch, ignore_errors=True)
-
-
-def wait_for(probe, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        seen = probe()
-        if seen:
-            return seen
-        if time.monotonic() > deadline:
-            raise RuntimeError(f"no {what} within {timeout} s")
-        time.sleep(0.01)
-
-
-def stop(process):
-    if process.poll() is None:
-        os.killpg(process.pid, signal.SIGTERM)
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
 
 
 def memory(pid):
@@ -186,8 +59,8 @@ class FloorLook:
 
     title = FLOOR_TITLE
 
-    def calibrate(self, session, rect):
-        x, y, width, height = rect
+    def calibrate(self, session, screen, rect):
+        x, y, width, height = rect.x, rect.y, rect.width, rect.height
         self.points = [(x + width // 2, y + height // 2), (x + 2, y + 2), (x + width - 3, y + height - 3)]
 
     def finished(self, screen):
@@ -201,8 +74,8 @@ class ProgramLook:
 
     title = PROGRAM_TITLE
 
-    def calibrate(self, session, rect):
-        x, y, width, _ = rect
+    def calibrate(self, session, screen, rect):
+        x, y, width = rect.x, rect.y, rect.width
         measured = round(width * 12 / STORED_CLIENT_WIDTH)
         left, top, memo_width, memo_height = STORED_MEMO1
         self.left = x + scale(left, measured) + 3
@@ -211,14 +84,23 @@ class ProgramLook:
         memo_bottom = y + scale(top + memo_height, measured)
         self.background_point = (self.left + 2, memo_bottom - 6)
         self.window_point = (x + 3, y + 3)
-        time.sleep(SETTLED)
-        self.memo_colour = session.screen.pixel(*self.background_point)
+        text_rows = range(memo_top + 3, memo_top + 40)
+        looks = []
+
+        def drawn_and_still():
+            looks.append({row: screen.row(self.left, row, self.width) for row in text_rows})
+            return (screen.pixel(*self.background_point) != MAROON and len(looks) > 1
+                    and looks[-1] == looks[-2])
+
+        session.poll(drawn_and_still, bool, APPEAR_TIMEOUT, "Memo1 drawn, and the same in two looks in a row",
+                     interval=0.1, describe=lambda _: "not yet")
+        self.memo_colour = screen.pixel(*self.background_point)
         # The row with the most ink, and the columns that the blinking caret changes.
-        rows = {row: session.screen.row(self.left, row, self.width) for row in range(memo_top + 3, memo_top + 40)}
+        rows = looks[-1]
         self.row = max(rows, key=lambda r: sum(1 for p in rows[r] if p != self.memo_colour))
         pictures = []
         for _ in range(12):
-            pictures.append(session.screen.row(self.left, self.row, self.width))
+            pictures.append(screen.row(self.left, self.row, self.width))
             time.sleep(0.1)
         self.columns = [i for i in range(self.width) if len({picture[i] for picture in pictures}) == 1]
         self.reference = [pictures[0][i] for i in self.columns]
@@ -235,19 +117,19 @@ class ProgramLook:
         return [row[i] for i in self.columns] == self.reference
 
 
-def timed_run(session, program, look, calibrating=False):
-    started = time.monotonic()
-    process = session.start(program)
+def timed_run(session, screen, program, look, calibrating=False):
+    process = session.start_program(program)
+    started = process.started
     try:
         if calibrating:
-            look.calibrate(session, session.client_rect(look.title))
+            look.calibrate(session, screen, session.client_geometry(session.find_window(look.title)))
         deadline = started + APPEAR_TIMEOUT
         painted = None
-        while not look.finished(session.screen):
-            if painted is None and look.painted(session.screen):
+        while not look.finished(screen):
+            if painted is None and look.painted(screen):
                 painted = time.monotonic() - started
-            if process.poll() is not None:
-                raise RuntimeError(f"{program} ended with code {process.returncode}")
+            if not process.running():
+                raise RuntimeError(f"{program} ended with code {process.popen.returncode}")
             if time.monotonic() > deadline:
                 raise RuntimeError(f"{program}: not finished on screen within {APPEAR_TIMEOUT} s")
             time.sleep(0.001)
@@ -257,9 +139,9 @@ def timed_run(session, program, look, calibrating=False):
         time.sleep(SETTLED)
         used = memory(process.pid)
     finally:
-        stop(process)
+        process.stop()
     # The next run starts on an empty screen.
-    wait_for(lambda: not look.finished(session.screen), 5, "the window gone")
+    session.poll(lambda: not look.finished(screen), bool, 5, "the window gone", program_may_exit=True)
     return painted, elapsed, used
 
 
@@ -271,18 +153,17 @@ def main():
     options = parser.parse_args()
     contenders = [("program", options.program, ProgramLook()), ("floor", options.floor, FloorLook())]
     results = {name: [] for name, _, _ in contenders}
-    session = Session()
-    try:
+    workdir = tempfile.mkdtemp(prefix="zhutkomer-bench-")
+    with XSession("measure_startup", workdir=workdir) as session, PixelProbe(session.display) as screen:
         for _, path, look in contenders:
-            timed_run(session, path, look, calibrating=True)
+            timed_run(session, screen, path, look, calibrating=True)
         for run in range(options.runs):
             for name, path, look in contenders:
-                painted, elapsed, used = timed_run(session, path, look)
+                painted, elapsed, used = timed_run(session, screen, path, look)
                 results[name].append((painted, elapsed, used))
                 print(f"run {run + 1:2} {name:7} {1000 * painted:6.1f} ms painted, {1000 * elapsed:6.1f} ms finished, "
                       f"VmRSS {used['VmRSS']} KiB (anon {used['RssAnon']}, file {used['RssFile']}, Pss {used['Pss']})")
-    finally:
-        session.close()
+    shutil.rmtree(workdir, ignore_errors=True)
 
     def median(name, pick):
         return statistics.median(pick(sample) for sample in results[name])

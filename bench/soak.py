@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Soak: the colour flicker for a long time, with the program's resident memory watched.
 
 Usage: soak.py PROGRAM [--minutes 10] [--warm-up 30] [--limit-kib 256] [--csv FILE]

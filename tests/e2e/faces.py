@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Face journeys: the answer face held and dragged out of the window, dropped by a right click,
 and the exit face that ends the program after the last answer.
 
@@ -28,7 +28,7 @@ MEMO2 = (256, 8, 185, 33)
 MARK_WIDTH = 13
 # How far the picture may lie from where the journeys look for it.
 PICTURE_SLACK = 6
-# 34 answers with xdotool's clicks this far apart take a few seconds.
+# 34 answers with clicks a double click's gap apart take a few seconds.
 ANSWERS_SETTLE = 20
 
 
@@ -76,14 +76,6 @@ class TestWindow:
         x0, y0 = pw.scaled(left, self.height), pw.scaled(top, self.height)
         x1, y1 = pw.scaled(left + width, self.height), pw.scaled(top + height, self.height)
         return Rect(self.client.x + x0, self.client.y + y0, x1 - x0, y1 - y0)
-
-    def point_to(self, point):
-        """The pointer to a screen point. xdotool's synchronous move waits for the pointer to
-        move, so there is no move to where it already is."""
-        done = self.session.run(["xdotool", "getmouselocation"])
-        where = dict(item.split(":", 1) for item in done.stdout.split())
-        if (int(where["x"]), int(where["y"])) != tuple(point):
-            self.session.mouse_move(*point)
 
     def look(self):
         return Look(self, self.session.screenshot())
@@ -152,7 +144,7 @@ def ready(window):
 
 def answer_and_wait(window, before):
     """A left click on the answer face, and the look once the question number has changed."""
-    window.point_to(window.press_point)
+    window.session.mouse_move(*window.press_point)
     window.session.click(1)
     return window.wait("the next question number after an answer",
                        lambda look: look.memo2() not in (None, before.memo2()) and look.face() == "answer")
@@ -163,7 +155,7 @@ def drag_out(program, journey):
     with XSession(journey) as session:
         window = TestWindow(session, program)
         ready(window)
-        window.point_to(window.press_point)
+        session.mouse_move(*window.press_point)
         session.mouse_down(1)
         window.wait("the exit face uncovered while the answer face is held", lambda look: look.face() == "exit")
         frame = session.frame_geometry(window.form)
@@ -190,7 +182,7 @@ def right_click_drops(program, journey):
     with XSession(journey) as session:
         window = TestWindow(session, program)
         before = ready(window)
-        window.point_to(window.press_point)
+        session.mouse_move(*window.press_point)
         session.click(3)
         dropped = window.wait("the exit face uncovered by a right click", lambda look: look.face() == "exit")
         if not dropped.rb3_mark_shown() or dropped.memo2() != before.memo2():
@@ -208,7 +200,7 @@ def exit_after_last_answer(program, journey):
     with XSession(journey) as session:
         window = TestWindow(session, program)
         ready(window)
-        window.point_to(window.press_point)
+        session.mouse_move(*window.press_point)
         started = time.monotonic()
         session.click(1, repeat=34)
         # Step 35 hides the question number and the answer face.

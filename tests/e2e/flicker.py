@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Flicker journeys: the window's background turns red and maroon once question 1 is answered,
 and "2) Нет" to question 2 leaves it maroon for good. The background is read at one point
 where no control lies, as fast as the X server hands out pictures of it.

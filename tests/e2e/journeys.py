@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Whole test runs as a user makes them: options clicked, the answer face pressed, texts read
 as a screen reader reads them, colours and the gauge from screenshots.
 

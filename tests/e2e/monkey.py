@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Thousands of random real events against the program: presses, releases, clicks, double
 clicks, drags and chords of all three buttons in and outside the window, keys and typing into
 the text boxes, the focus taken away by another window and given back.
@@ -41,8 +41,7 @@ class MonkeySession(XSession):
                             "-event", "focus"])
 
         def shown():
-            done = self.run(["xdotool", "search", "--name", f"^{OTHER_WINDOW}$"], check=False)
-            return [int(w) for w in done.stdout.split() if self.shown(int(w))]
+            return [w for w in self.windows_titled(OTHER_WINDOW) if self.shown(w)]
 
         return self.poll(shown, lambda found: len(found) == 1, SETTLE, "the other window shown")[0]
 
@@ -164,7 +163,7 @@ def life(program, number, rng, deadline, workdir):
         running = session.start_program(program)
         form = session.find_window(pw.TITLE)
         other = session.start_other_window()
-        session.run(["xdotool", "windowactivate", str(form)])
+        session.activate(form)
         monkey = Monkey(rng, WindowPlaces(session, form), other)
         batches = 0
         started = time.monotonic()
@@ -177,8 +176,8 @@ def life(program, number, rng, deadline, workdir):
                 session.run(["xdotool", *commands], check=False)
                 batches += 1
             how = "ended during the events"
-            if running.running():
-                session.run(["xdotool", *monkey.release_all(), "sleep", "0.2"], check=False)
+            if running.running() and monkey.held:
+                session.run(["xdotool", *monkey.release_all()], check=False)
                 how = "ended at the last releases"
             if running.running():
                 session.close_request(form)

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A whole test run under strace: the program writes no file and opens no network socket.
 
 Every call on paths and sockets of the program and its threads is traced (strace -f: %file
@@ -21,6 +21,7 @@ from urllib.parse import unquote
 
 import program_window as pw
 from accessibility import AccessibleSession
+from pixel_probe import PixelProbe
 from questionnaire import MAXIMUM, QUESTIONS, TestWindow, WindowPlaces
 from xsession import SETTLE, Expectations, JourneySkipped, XSession, run_journeys
 
@@ -92,6 +93,10 @@ def trace_report(trace_prefix, allowed_sockets):
     return failures, notes
 
 
+def dark(colour):
+    return max(colour) < 64
+
+
 def x_sockets(session):
     number = session.display.lstrip(":").split(".")[0]
     return {f"/tmp/.X11-unix/X{number}", f"@/tmp/.X11-unix/X{number}"}
@@ -115,13 +120,20 @@ def bare(program, journey):
         session.poll(session.active_window, lambda w: w == form, SETTLE, "the window active",
                      describe=lambda w: w and hex(w))
         places = WindowPlaces(session, form)
-        # The X server hands the clicks over in order, so each lands on the question it was
-        # meant for without waiting for the screen.
-        for question in QUESTIONS:
-            session.mouse_move(*places.option_point(question.highest))
-            session.click(1)
-            session.mouse_move(*places.face_point())
-            session.click(1)
+        # Without the accessibility bus the screen tells each step: the chosen option's mark
+        # turns dark, and the answer clears it (the last answer puts the gauge there).
+        with PixelProbe(session.display) as probe:
+            for number, question in enumerate(QUESTIONS, 1):
+                mark = places.option_point(question.highest)
+                session.mouse_move(*mark)
+                session.click(1)
+                session.poll(lambda: probe.pixel(*mark), dark, SETTLE, f"option {question.highest} chosen at "
+                             f"question {number} (its mark dark)")
+                session.mouse_move(*places.face_point())
+                session.click(1)
+                if number < len(QUESTIONS):
+                    session.poll(lambda: probe.pixel(*mark), lambda colour: not dark(colour), SETTLE,
+                                 f"the options cleared by the answer to question {number}")
         expect = Expectations()
         session.poll(lambda: places.gauge_report(session.screenshot(), MAXIMUM), lambda problems: not problems,
                      SETTLE * 4, "the full gauge of the highest score on the final screen", interval=0.2)

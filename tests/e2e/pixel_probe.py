@@ -1,33 +1,24 @@
-"""Fast looks at single screen pixels of a session's display, for colours that change every
-few milliseconds: each look is one XGetImage of a 1 x 1 region of the root window (what xwd
-and import read, without starting a process per picture). Python standard library only.
+"""Fast looks at screen pixels of a session's display, for colours that change every few
+milliseconds: each look is one GetImage of a small region of the root window, on a
+connection of its own kept open while sampling.
 """
 
-import ctypes
 import time
 
-import xlib
+from Xlib import X
 
-_ALL_PLANES = ctypes.c_ulong(~0 & 0xFFFFFFFFFFFFFFFF)
-_Z_PIXMAP = 2
+from xsession import Image, PixelLayout, connect
 
 
 class PixelProbe:
     """One connection to the display, kept open while sampling; a context manager."""
 
     def __init__(self, display):
-        lib = xlib.load()
-        lib.XGetImage.restype = ctypes.c_void_p
-        lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        lib.XGetPixel.restype = ctypes.c_ulong
-        lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-        lib.XDestroyImage.argtypes = [ctypes.c_void_p]
-        self._lib = lib
-        self._handle = lib.XOpenDisplay(display.encode())
-        if not self._handle:
+        self._connection = connect(display)
+        if self._connection is None:
             raise OSError(f"cannot open display {display}")
-        self._root = lib.XDefaultRootWindow(self._handle)
+        self._root = self._connection.screen().root
+        self._layout = PixelLayout(self._connection)
 
     def __enter__(self):
         return self
@@ -37,20 +28,19 @@ class PixelProbe:
         return False
 
     def close(self):
-        if self._handle:
-            self._lib.XCloseDisplay(self._handle)
-            self._handle = None
+        if self._connection is not None:
+            self._connection.close()
+            self._connection = None
+
+    def row(self, x, y, width):
+        """The (red, green, blue) of width pixels from (x, y) rightwards, as the screen shows them now."""
+        data = self._root.get_image(x, y, width, 1, X.ZPixmap, 0xFFFFFFFF).data
+        rgb = Image.from_server(width, 1, data, self._layout).rgb
+        return [tuple(rgb[i:i + 3]) for i in range(0, 3 * width, 3)]
 
     def pixel(self, x, y):
         """The (red, green, blue) that the screen shows at (x, y) now."""
-        image = self._lib.XGetImage(self._handle, self._root, x, y, 1, 1, _ALL_PLANES, _Z_PIXMAP)
-        if not image:
-            raise OSError(f"no picture of the screen at ({x}, {y})")
-        try:
-            value = self._lib.XGetPixel(image, 0, 0)
-        finally:
-            self._lib.XDestroyImage(image)
-        return (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF
+        return self.row(x, y, 1)[0]
 
     def samples(self, point, seconds):
         """Looks at one point as fast as the server answers, for the given time: a list of

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The flicker for a desktop that asks for reduced animation: under xsettingsd publishing
 Gtk/EnableAnimations 0 the window changes colour at most three times a second; set back to 1
 while the program runs, it flickers at full speed again. Colours are read at one background

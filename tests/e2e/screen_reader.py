@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The whole test as a screen reader's user takes it: through AT-SPI actions alone, and the
 events a screen reader needs as they arrive. The accessibility bus is read in this process
 with pyatspi (Debian's python3-pyatspi), connected to the session's own bus.
@@ -53,9 +53,7 @@ class ScreenReader:
     """pyatspi in this process, on the accessibility bus of an AccessibleSession."""
 
     def __init__(self, session):
-        # libatspi finds the accessibility bus through the session bus it is given.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.bus_address
-        os.environ["DISPLAY"] = session.display
+        # The session has pointed libatspi at its accessibility bus.
         import pyatspi
         from gi.repository import Atspi, GLib
         self.pyatspi = pyatspi

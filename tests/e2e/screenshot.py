@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes a PNG of the program's window, frame included, as it first shows.
 
 Usage: screenshot.py PROGRAM OUTPUT.png [--compositor]

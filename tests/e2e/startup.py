@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Start-up and shutdown journeys: the window as it first shows, and every way of closing it.
 
 Usage: startup.py PROGRAM JOURNEY

@@ -6,15 +6,12 @@ compositor, and the program under test with nothing of the caller's environment 
 Everything the helpers wait for is a condition polled within a bound; teardown kills every
 process the session started, also when a journey fails or the harness is killed.
 
-Python standard library only: X is read through the usual command-line clients (xdotool,
-xprop, xwininfo, import) and the two client messages that have no such client are sent
-through libX11 with ctypes.
+X is read and driven in process through one connection of Debian's python3-xlib: window
+properties, geometry, screenshots, client messages, and input through the XTEST extension,
+the same synthetic input a user's xdotool sends.
 """
 
-import ctypes
-import ctypes.util
 import os
-import re
 import select
 import shutil
 import signal
@@ -27,7 +24,12 @@ import time
 import zlib
 from dataclasses import dataclass
 
-import xlib
+try:
+    from Xlib import X, XK, display as xdisplay, error as xerror
+    from Xlib.ext import xtest
+    from Xlib.protocol import event as xevent
+except ImportError as missing:
+    raise SystemExit(f"{missing}: the journeys need Debian's python3-xlib, run by Debian's own /usr/bin/python3")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OPENBOX_CONFIG = os.path.join(HERE, "openbox-rc.xml")
@@ -42,13 +44,19 @@ SETTLE = 5
 PROGRAM_EXIT = 5
 TOOL_CALL = 15
 
-_LIBC = ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6", use_errno=True)
-_PR_SET_PDEATHSIG = 1
-
-
-def _die_with_harness():
-    # A harness killed outright (a ctest timeout) must not leave servers behind.
-    _LIBC.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+# A harness killed outright (a ctest timeout) must not leave servers behind: util-linux's
+# setpriv starts each process with the parent-death signal set.
+DIE_WITH_HARNESS = ["setpriv", "--pdeathsig", "KILL", "--"]
+# The rhythm of the input, as xdotool sends it: a click holds the button 12 ms, the clicks of
+# a double click come 80 ms apart, keys 50 ms and typed characters 30 ms. No two events share
+# a millisecond, and Qt needs them not to: a key stamped with the time of the click before it
+# can reach the widget that had the focus before the click.
+EVENT_GAP_MS = 1
+CLICK_HOLD_MS = 12
+CLICK_GAP_MS = 80
+KEY_GAP_MS = 50
+TYPING_GAP_MS = 30
+MODIFIERS = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L", "super": "Super_L"}
 
 
 class JourneyFailure(AssertionError):
@@ -97,14 +105,14 @@ class Image:
         self.rgb = rgb
 
     @classmethod
-    def from_ppm(cls, data):
-        match = re.match(rb"P6\s+(?:#[^\n]*\s+)*(\d+)\s+(\d+)\s+(\d+)\s", data)
-        if not match:
-            raise ValueError("not a binary PPM picture")
-        width, height, maxval = (int(g) for g in match.groups())
-        if maxval != 255:
-            raise ValueError(f"PPM with {maxval} levels, 255 expected")
-        return cls(width, height, data[match.end():match.end() + width * height * 3])
+    def from_server(cls, width, height, data, layout):
+        """A ZPixmap picture as GetImage returns it, in the server's pixel layout."""
+        if layout.fast:
+            rgb = bytearray(width * height * 3)
+            for channel, offset in enumerate(layout.byte_offsets):
+                rgb[channel::3] = data[offset::4][:width * height]
+            return cls(width, height, bytes(rgb))
+        return cls(width, height, bytes(layout.rgb(data, width, height)))
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
@@ -131,107 +139,6 @@ class Image:
     def save_png(self, path):
         with open(path, "wb") as out:
             out.write(self.png())
-
-
-class _XClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("l", ctypes.c_long * 5)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-class _Xlib:
-    """The few libX11 calls that no command-line client offers."""
-
-    CLIENT_MESSAGE = 33
-    SUBSTRUCTURE_NOTIFY = 1 << 19
-    SUBSTRUCTURE_REDIRECT = 1 << 20
-
-    def __init__(self):
-        lib = xlib.load()
-        lib.XInternAtom.restype = ctypes.c_ulong
-        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        lib.XGetSelectionOwner.restype = ctypes.c_ulong
-        lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                   ctypes.POINTER(_XEvent)]
-        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        self.lib = lib
-
-    def server_pid(self, display):
-        """The process id of the X server that answers on the display, None while none does."""
-        handle = self.lib.XOpenDisplay(display.encode())
-        if not handle:
-            return None
-        try:
-            with socket.socket(fileno=os.dup(self.lib.XConnectionNumber(handle))) as connection:
-                credentials = connection.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
-            return struct.unpack("3i", credentials)[0]
-        finally:
-            self.lib.XCloseDisplay(handle)
-
-    def _open(self, display):
-        handle = self.lib.XOpenDisplay(display.encode())
-        if not handle:
-            raise JourneyFailure(f"cannot open display {display}")
-        return handle
-
-    def selection_owner(self, display, selection):
-        handle = self._open(display)
-        try:
-            return self.lib.XGetSelectionOwner(handle, self.lib.XInternAtom(handle, selection.encode(), 0))
-        finally:
-            self.lib.XCloseDisplay(handle)
-
-    def send_client_message(self, display, window, message_type, data, to_root):
-        handle = self._open(display)
-        try:
-            event = _XEvent()
-            event.xclient.type = self.CLIENT_MESSAGE
-            event.xclient.window = window
-            event.xclient.message_type = self.lib.XInternAtom(handle, message_type.encode(), 0)
-            event.xclient.format = 32
-            for i, value in enumerate(data):
-                event.xclient.l[i] = self.lib.XInternAtom(handle, value.encode(), 0) if isinstance(value, str) else value
-            if to_root:
-                destination = self.lib.XDefaultRootWindow(handle)
-                mask = self.SUBSTRUCTURE_NOTIFY | self.SUBSTRUCTURE_REDIRECT
-            else:
-                destination, mask = window, 0
-            if not self.lib.XSendEvent(handle, destination, 0, mask, ctypes.byref(event)):
-                raise JourneyFailure(f"the X server refused the {message_type} message")
-            self.lib.XSync(handle, 0)
-        finally:
-            self.lib.XCloseDisplay(handle)
-
-
-def _xprop_unquote(text):
-    """The string inside xprop's quotes, with its backslash escapes undone."""
-    out = bytearray()
-    i = 0
-    body = text.encode()
-    while i < len(body):
-        if body[i:i + 1] == b"\\" and i + 1 < len(body):
-            octal = re.match(rb"[0-7]{3}", body[i + 1:i + 4])
-            if octal:
-                out.append(int(octal.group(), 8))
-                i += 4
-                continue
-            out += {b"n": b"\n", b"t": b"\t"}.get(body[i + 1:i + 2], body[i + 1:i + 2])
-            i += 2
-            continue
-        out += body[i:i + 1]
-        i += 1
-    return out.decode("utf-8", errors="replace")
-
-
-def _ere_literal(text):
-    return re.sub(r"([\\.^$|?*+()\[\]{}])", r"\\\1", text)
 
 
 class Expectations:
@@ -282,6 +189,81 @@ class Program:
         except subprocess.TimeoutExpired:
             raise JourneyFailure(f"the program was still running {timeout} s {after}".rstrip()) from None
 
+    def stop(self):
+        """Ends the program, and whatever it started, if it still runs."""
+        end_process_group(self.popen)
+
+
+def end_process_group(process):
+    """SIGTERM to the process group of a process started in a session of its own, SIGKILL
+    to what is left after 3 s; returns once the process is gone."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(timeout=3)
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            pass
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait(timeout=10)
+
+
+class PixelLayout:
+    """How the server packs the root window's pixels into a picture: bits per pixel, byte
+    order, scan-line pad and the colour masks of the root visual."""
+
+    def __init__(self, connection):
+        screen = connection.screen()
+        info = connection.display.info
+        pixmap = next(f for f in info.pixmap_formats if f.depth == screen.root_depth)
+        visual = next(v for d in screen.allowed_depths for v in d.visuals if v.visual_id == screen.root_visual)
+        if visual.visual_class not in (X.TrueColor, X.DirectColor) or pixmap.bits_per_pixel % 8:
+            raise JourneyFailure(f"a screen of depth {screen.root_depth} and visual class {visual.visual_class}: "
+                                 "the journeys read true-colour screens only")
+        self.bytes_per_pixel = pixmap.bits_per_pixel // 8
+        self.pad = pixmap.scanline_pad
+        self.byte_order = "little" if info.image_byte_order == X.LSBFirst else "big"
+        self.masks = (visual.red_mask, visual.green_mask, visual.blue_mask)
+        # The usual 24-bit screen: a channel a byte, so a picture is copied by slices.
+        self.fast = self.bytes_per_pixel == 4 and self.byte_order == "little" and self.masks == (0xFF0000, 0xFF00, 0xFF)
+        self.byte_offsets = (2, 1, 0)
+
+    def colour(self, value):
+        channels = []
+        for mask in self.masks:
+            shift = (mask & -mask).bit_length() - 1
+            top = mask >> shift
+            channels.append(((value & mask) >> shift) * 255 // top)
+        return tuple(channels)
+
+    def rgb(self, data, width, height):
+        stride = (width * self.bytes_per_pixel * 8 + self.pad - 1) // self.pad * self.pad // 8
+        size = self.bytes_per_pixel
+        out = bytearray()
+        for y in range(height):
+            row = data[y * stride:y * stride + width * size]
+            for i in range(0, len(row), size):
+                out += bytes(self.colour(int.from_bytes(row[i:i + size], self.byte_order)))
+        return out
+
+
+def connect(display):
+    """A python-xlib connection to the display; None while nothing answers there."""
+    try:
+        return xdisplay.Display(display)
+    except (xerror.DisplayError, xerror.ConnectionClosedError, OSError):
+        return None
+
+
+def server_pid(connection):
+    """The process id of the X server at the other end of the connection."""
+    with socket.socket(fileno=os.dup(connection.fileno())) as peer:
+        credentials = peer.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+    return struct.unpack("3i", credentials)[0]
+
 
 class XSession:
     """One private X display with a window manager; a context manager."""
@@ -294,7 +276,8 @@ class XSession:
         self.program = None
         self._processes = []
         self._private = None
-        self._xlib = _Xlib()
+        self._x = None
+        self._atoms = {}
 
     # --- lifetime -------------------------------------------------------------------
 
@@ -316,7 +299,7 @@ class XSession:
 
     def __exit__(self, kind, value, traceback):
         try:
-            if kind is not None and self.display is not None:
+            if kind is not None and self._x is not None:
                 self._keep_failure_picture()
         finally:
             self._stop()
@@ -348,10 +331,9 @@ class XSession:
     def _spawn(self, name, args, extra_env=None, **kwargs):
         log = open(self._log(name), "wb")
         try:
-            process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                       env={**self.env(), **(extra_env or {})}, cwd=self.workdir,
-                                       start_new_session=True,
-                                       preexec_fn=_die_with_harness, **kwargs)
+            process = subprocess.Popen([*DIE_WITH_HARNESS, *args], stdin=subprocess.DEVNULL, stdout=log,
+                                       stderr=subprocess.STDOUT, env={**self.env(), **(extra_env or {})},
+                                       cwd=self.workdir, start_new_session=True, **kwargs)
         finally:
             log.close()
         self._processes.append((name, process))
@@ -383,10 +365,21 @@ class XSession:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
+
         # A server of another session that is just ending can still hold the number for a
         # moment; the display is ours once our own server answers on it.
-        self.poll(lambda: self._xlib.server_pid(self.display), lambda pid: pid == server.pid, SERVER_START,
-                  f"Xvfb (process {server.pid}) answering on display {self.display}")
+        def own_server():
+            connection = connect(self.display)
+            if connection is not None and server_pid(connection) != server.pid:
+                connection.close()
+                return None
+            return connection
+
+        self._x = self.poll(own_server, bool, SERVER_START,
+                            f"Xvfb (process {server.pid}) answering on display {self.display}",
+                            describe=lambda _: "another server or none")
+        self._root = self._x.screen().root
+        self._layout = PixelLayout(self._x)
 
     def _start_window_manager(self):
         wm = self._spawn("openbox", ["openbox", "--config-file", OPENBOX_CONFIG])
@@ -412,24 +405,16 @@ class XSession:
             if compositor.poll() is not None:
                 raise JourneyFailure(f"xcompmgr ended with code {compositor.returncode}; "
                                      f"see {self._log('xcompmgr')}")
-            return self._xlib.selection_owner(self.display, "_NET_WM_CM_S0")
+            return self._x.get_selection_owner(self._atom("_NET_WM_CM_S0"))
 
         self.poll(owner, bool, WM_START, "the compositor's selection _NET_WM_CM_S0")
 
     def _stop(self):
-        for name, process in reversed(self._processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                    process.wait(timeout=3)
-                except (ProcessLookupError, subprocess.TimeoutExpired):
-                    pass
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                process.wait(timeout=10)
+        if self._x is not None:
+            self._x.close()
+            self._x = None
+        for _, process in reversed(self._processes):
+            end_process_group(process)
         self._processes.clear()
         if self._private:
             shutil.rmtree(self._private, ignore_errors=True)
@@ -468,8 +453,8 @@ class XSession:
 
     def run(self, args, check=True, binary=False):
         try:
-            done = subprocess.run(args, capture_output=True, env=self.env(), timeout=TOOL_CALL,
-                                  text=not binary, preexec_fn=_die_with_harness)
+            done = subprocess.run([*DIE_WITH_HARNESS, *args], capture_output=True, env=self.env(),
+                                  timeout=TOOL_CALL, text=not binary)
         except subprocess.TimeoutExpired:
             raise JourneyFailure(f"{args[0]} did not answer within {TOOL_CALL} s: {args}") from None
         if check and done.returncode != 0:
@@ -480,9 +465,13 @@ class XSession:
     # --- the program ----------------------------------------------------------------
 
     def start_program(self, path, args=(), extra_env=None):
-        """extra_env: variables for the program alone, on top of the session's."""
-        if self.program is not None:
-            raise RuntimeError("one program per session")
+        """extra_env: variables for the program alone, on top of the session's. One program
+        at a time: the benches start the next once the one before has ended."""
+        if self.program is not None and self.program.running():
+            raise RuntimeError("one program at a time in a session")
+        if os.sep in path:
+            # Named from the caller's folder; the session runs it in its working folder.
+            path = os.path.abspath(path)
         started = time.monotonic()
         popen = self._spawn("program", [path, *args], extra_env)
         self.program = Program(popen, self._log("program"), started)
@@ -490,26 +479,32 @@ class XSession:
 
     # --- windows and properties -----------------------------------------------------
 
+    def _atom(self, name):
+        if name not in self._atoms:
+            self._atoms[name] = self._x.intern_atom(name)
+        return self._atoms[name]
+
+    def _window(self, window):
+        return self._root if window == "root" else self._x.create_resource_object("window", window)
+
     def property(self, window, name, kind):
-        """A window property as a list (a string for kind "utf8"), or None when it is not set.
+        """A window property as a list (a string for kind "utf8"), or None when it is not set
+        or the window is gone.
 
         kind: "cardinal", "atom", "window" or "utf8".
         """
-        formats = {"cardinal": "32c", "atom": "32a", "window": "32x", "utf8": "8u"}
-        target = ["-root"] if window == "root" else ["-id", str(window)]
-        done = self.run(["xprop", *target, "-notype", "-f", name, formats[kind], "=$0+\n", name], check=False)
-        line = done.stdout.strip()
-        if done.returncode != 0 or not line.startswith(name + "="):
+        try:
+            found = self._window(window).get_full_property(self._atom(name), X.AnyPropertyType)
+        except xerror.BadWindow:
             return None
-        value = line[len(name) + 1:]
+        if found is None:
+            return None
         if kind == "utf8":
-            return _xprop_unquote(value[1:-1]) if value.startswith('"') else value
-        items = [item.strip() for item in value.split(",") if item.strip()]
-        if kind == "cardinal":
-            return [int(item) for item in items]
-        if kind == "window":
-            return [int(item, 16) for item in items]
-        return items
+            return bytes(found.value).decode("utf-8", errors="replace")
+        values = list(found.value)
+        if kind == "atom":
+            return [self._x.get_atom_name(atom) for atom in values]
+        return values
 
     def root_property(self, name, kind):
         return self.property("root", name, kind)
@@ -517,21 +512,35 @@ class XSession:
     def title(self, window):
         return self.property(window, "_NET_WM_NAME", "utf8")
 
-    def _wininfo(self, window):
-        done = self.run(["xwininfo", "-id", str(window)], check=False)
-        if done.returncode != 0:
+    def _geometry(self, window):
+        """(outer x, outer y, width, height, border width) on the screen; None once it is gone."""
+        try:
+            handle = self._window(window)
+            geometry = handle.get_geometry()
+            corner = self._root.translate_coords(handle, -geometry.border_width, -geometry.border_width)
+        except (xerror.BadDrawable, xerror.BadWindow):
             return None
-        fields = dict(re.findall(r"^\s*([A-Za-z -]+):\s*(.*)$", done.stdout, re.M))
-        return fields
+        return corner.x, corner.y, geometry.width, geometry.height, geometry.border_width
 
-    def _windows_titled(self, title):
-        done = self.run(["xdotool", "search", "--name", f"^{_ere_literal(title)}$"], check=False)
-        return [int(w) for w in done.stdout.split()]
+    def windows_titled(self, title):
+        """Every window on the display named so, in _NET_WM_NAME or else in WM_NAME."""
+        found, pending = [], [self._root]
+        while pending:
+            try:
+                children = pending.pop().query_tree().children
+            except xerror.BadWindow:
+                continue
+            pending += children
+            found += [child.id for child in children
+                      if (self.title(child.id) or self.property(child.id, "WM_NAME", "utf8")) == title]
+        return found
 
     def shown(self, window):
         """Whether the window is mapped and viewable; False once it is gone."""
-        info = self._wininfo(window)
-        return bool(info and info.get("Map State") == "IsViewable")
+        try:
+            return self._window(window).get_attributes().map_state == X.IsViewable
+        except xerror.BadWindow:
+            return False
 
     def _managed_and_viewable(self, window):
         state = self.property(window, "WM_STATE", "cardinal")
@@ -541,32 +550,33 @@ class XSession:
     def find_window(self, title, timeout=WINDOW_APPEAR):
         """The one client window with exactly this title, once the window manager shows it."""
         def probe():
-            candidates = [w for w in self._windows_titled(title) if self.title(w) == title]
+            candidates = [w for w in self.windows_titled(title) if self.title(w) == title]
             return [w for w in candidates if self._managed_and_viewable(w)]
         return self.poll(probe, lambda found: len(found) == 1, timeout, f'one shown window titled "{title}"')[0]
 
     def client_geometry(self, window):
         """The client area in screen pixels (the area inside the frame, below the title bar)."""
-        info = self._wininfo(window)
-        if info is None:
+        geometry = self._geometry(window)
+        if geometry is None:
             raise JourneyFailure(f"window {window:#x} is gone")
-        return Rect(int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
-                    int(info["Width"]), int(info["Height"]))
+        return Rect(*geometry[:4])
 
     def frame_geometry(self, window):
         """The outer rectangle of the window manager's frame around a client window."""
-        current = window
+        current = self._window(window)
         while True:
-            done = self.run(["xwininfo", "-tree", "-id", str(current)])
-            root = int(re.search(r"Root window id: (0x[0-9a-f]+)", done.stdout).group(1), 16)
-            parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", done.stdout).group(1), 16)
-            if parent == root:
+            try:
+                parent = current.query_tree().parent
+            except xerror.BadWindow:
+                raise JourneyFailure(f"window {window:#x} is gone") from None
+            if parent == self._root:
                 break
             current = parent
-        info = self._wininfo(current)
-        border = int(info["Border width"])
-        return Rect(int(info["Absolute upper-left X"]) - border, int(info["Absolute upper-left Y"]) - border,
-                    int(info["Width"]) + 2 * border, int(info["Height"]) + 2 * border)
+        geometry = self._geometry(current.id)
+        if geometry is None:
+            raise JourneyFailure(f"the frame of window {window:#x} is gone")
+        x, y, width, height, border = geometry
+        return Rect(x - border, y - border, width + 2 * border, height + 2 * border)
 
     def frame_extents(self, window):
         values = self.property(window, "_NET_FRAME_EXTENTS", "cardinal")
@@ -592,37 +602,59 @@ class XSession:
 
     # --- requests to the window manager and the program -----------------------------
 
+    def _client_message(self, window, message_type, data, to_root):
+        values = [self._atom(v) if isinstance(v, str) else v for v in data]
+        message = xevent.ClientMessage(window=window, client_type=self._atom(message_type),
+                                       data=(32, values + [0] * (5 - len(values))))
+        if to_root:
+            destination, mask = self._root, X.SubstructureNotifyMask | X.SubstructureRedirectMask
+        else:
+            destination, mask = self._window(window), X.NoEventMask
+        refused = xerror.CatchError()
+        destination.send_event(message, event_mask=mask, propagate=False, onerror=refused)
+        self._x.sync()
+        if refused.get_error():
+            raise JourneyFailure(f"the X server refused the {message_type} message: {refused.get_error()}")
+
     def close_request(self, window):
         """The close request a taskbar or pager makes: _NET_CLOSE_WINDOW to the window manager,
         which asks the client with WM_DELETE_WINDOW."""
-        self._xlib.send_client_message(self.display, window, "_NET_CLOSE_WINDOW", [0, 2], to_root=True)
+        self._client_message(window, "_NET_CLOSE_WINDOW", [0, 2], to_root=True)
 
     def delete_window(self, window):
         """WM_DELETE_WINDOW sent straight to the client, as a window manager does."""
-        self._xlib.send_client_message(self.display, window, "WM_PROTOCOLS", ["WM_DELETE_WINDOW", 0],
-                                       to_root=False)
+        self._client_message(window, "WM_PROTOCOLS", ["WM_DELETE_WINDOW", 0], to_root=False)
+
+    def activate(self, window):
+        """The activation request a pager makes (_NET_ACTIVE_WINDOW), as xdotool's windowactivate."""
+        self._client_message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0], to_root=True)
 
     # --- real input -----------------------------------------------------------------
 
+    def _input(self, kind, detail=0, delay_ms=EVENT_GAP_MS, **where):
+        """One XTEST event; the server handles it delay_ms after the one before, and has
+        handled it on return."""
+        xtest.fake_input(self._x, kind, detail, time=delay_ms, **where)
+        self._x.sync()
+
     def mouse_move(self, x, y):
-        # --sync waits for the pointer to move, which it never does when it is there already.
-        if self.pointer() == (x, y):
-            return
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        self._input(X.MotionNotify, x=x, y=y)
 
     def pointer(self):
         """Where the pointer is on the screen."""
-        fields = dict(re.findall(r"^(\w+)=(\d+)$", self.run(["xdotool", "getmouselocation", "--shell"]).stdout, re.M))
-        return int(fields["X"]), int(fields["Y"])
+        where = self._root.query_pointer()
+        return where.root_x, where.root_y
 
     def mouse_down(self, button=1):
-        self.run(["xdotool", "mousedown", str(button)])
+        self._input(X.ButtonPress, button)
 
     def mouse_up(self, button=1):
-        self.run(["xdotool", "mouseup", str(button)])
+        self._input(X.ButtonRelease, button)
 
     def click(self, button=1, repeat=1):
-        self.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button)])
+        for i in range(repeat):
+            self._input(X.ButtonPress, button, CLICK_GAP_MS if i else EVENT_GAP_MS)
+            self._input(X.ButtonRelease, button, CLICK_HOLD_MS)
 
     def drag(self, start, end, button=1, steps=8):
         """Press at start, move to end in steps, release there."""
@@ -633,18 +665,46 @@ class XSession:
                             start[1] + (end[1] - start[1]) * i // steps)
         self.mouse_up(button)
 
+    def _keycode(self, keysym, what):
+        """The key that gives the keysym, and whether it needs shift."""
+        for keycode, index in self._x.keysym_to_keycodes(keysym):
+            if index in (0, 1):
+                return keycode, index == 1
+        raise JourneyFailure(f"no key of the server's keyboard gives {what!r}")
+
+    def _press(self, keysyms, what, delay_ms):
+        codes = []
+        for keysym in keysyms:
+            keycode, shifted = self._keycode(keysym, what)
+            if shifted:
+                codes.append(self._keycode(XK.string_to_keysym("Shift_L"), "shift")[0])
+            codes.append(keycode)
+        for i, code in enumerate(codes):
+            self._input(X.KeyPress, code, delay_ms if i == 0 else EVENT_GAP_MS)
+        for code in reversed(codes):
+            self._input(X.KeyRelease, code)
+
     def key(self, *keys):
-        """Keys (xdotool names, e.g. "alt+F4") to the focused window."""
-        self.run(["xdotool", "key", "--delay", "50", *keys])
+        """Keys to the focused window, each named as xdotool names them ("alt+F4", "Return")."""
+        for i, combination in enumerate(keys):
+            names = combination.split("+")
+            keysyms = [XK.string_to_keysym(MODIFIERS.get(name, name)) for name in names]
+            if not all(keysyms):
+                raise JourneyFailure(f"no keysym named in {combination!r}")
+            self._press(keysyms, combination, KEY_GAP_MS if i else EVENT_GAP_MS)
 
     def type_text(self, text):
-        self.run(["xdotool", "type", "--delay", "30", text])
+        for i, char in enumerate(text):
+            keysym = XK.string_to_keysym("Return") if char == "\n" else ord(char)
+            self._press([keysym], char, TYPING_GAP_MS if i else EVENT_GAP_MS)
 
     # --- pictures -------------------------------------------------------------------
 
     def screenshot(self):
-        done = self.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], binary=True)
-        return Image.from_ppm(done.stdout)
+        """The whole screen as the X server holds it."""
+        geometry = self._root.get_geometry()
+        picture = self._root.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
+        return Image.from_server(geometry.width, geometry.height, picture.data, self._layout)
 
 
 def run_journeys(journeys, usage_text):
