@@ -1,3 +1,4 @@
+#include "EventSpy.h"
 #include "HintController.h"
 #include "PaintHost.h"
 #include "TSpeedButton.h"
@@ -95,36 +96,16 @@ TEST(HintControllerChoice, OnlyControlsThatShowHintsAndHaveOne)
     EXPECT_EQ(HintController::hintControlFor(&silent), &form) << "its parent's hint stands for it";
 }
 
-// When the hint window was shown and hidden, to the millisecond.
-class ShowTimes : public QObject
-{
-public:
-    explicit ShowTimes(QWidget *window) { window->installEventFilter(this); clock.start(); }
-
-    QElapsedTimer clock;
-    qint64 shownAt = -1;
-    qint64 hiddenAt = -1;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            shownAt = clock.elapsed();
-        else if (event->type() == QEvent::Hide)
-            hiddenAt = clock.elapsed();
-        return false;
-    }
-};
-
 TEST(HintControllerTiming, RealPauseAndDisplayTimeBelowThePointer)
 {
     Fixture fixture(500, 2500);
     ASSERT_TRUE(fixture.active());
-    ShowTimes times(fixture.hints.hintWindow());
+    // When the hint window was shown and hidden, to the millisecond.
+    EventSpy times(fixture.hints.hintWindow());
     fixture.hints.mouseMoved(&fixture.answerFace, fixture.pointerOver());
     ASSERT_TRUE(fixture.waitFor([&] { return !fixture.hints.shownHint().isEmpty(); }));
-    EXPECT_GE(times.shownAt, 500);
-    EXPECT_LT(times.shownAt, 1500);
+    EXPECT_GE(times.lastAt(QEvent::Show), 500);
+    EXPECT_LT(times.lastAt(QEvent::Show), 1500);
     EXPECT_EQ(fixture.hints.shownHint(), answerHint);
     const QRect window = fixture.hints.hintWindow()->geometry();
     EXPECT_GT(window.top(), fixture.pointerOver().y());
@@ -132,8 +113,8 @@ TEST(HintControllerTiming, RealPauseAndDisplayTimeBelowThePointer)
     EXPECT_LE(std::abs(window.left() - fixture.pointerOver().x()), 4);
 
     ASSERT_TRUE(fixture.waitFor([&] { return fixture.hints.shownHint().isEmpty(); }, 6000));
-    EXPECT_GE(times.hiddenAt - times.shownAt, 2500);
-    EXPECT_LT(times.hiddenAt - times.shownAt, 3500);
+    EXPECT_GE(times.lastAt(QEvent::Hide) - times.lastAt(QEvent::Show), 2500);
+    EXPECT_LT(times.lastAt(QEvent::Hide) - times.lastAt(QEvent::Show), 3500);
 }
 
 TEST(HintControllerTiming, EveryMoveRestartsThePause)

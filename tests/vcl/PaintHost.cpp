@@ -1,9 +1,9 @@
 #include "PaintHost.h"
 
 #include "TGraphicControl.h"
-#include "TSpeedButton.h"
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPainter>
 
 PaintHost::PaintHost(int width, int height)
@@ -23,23 +23,11 @@ void PaintHost::flushPaints()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-void PaintHost::paintEvent(QPaintEvent *)
+void PaintHost::paintEvent(QPaintEvent *event)
 {
     ++m_paintCount;
     QPainter painter(this);
-    painter.fillRect(rect(), colorToQColor(Color()));
-    for (TControl *control : Controls()) {
-        auto *graphic = dynamic_cast<TGraphicControl *>(control);
-        if (!graphic || !graphic->Visible())
-            continue;
-        if (const auto *button = dynamic_cast<const TSpeedButton *>(graphic))
-            m_paintedLooks.push_back(button->isDown());
-        painter.save();
-        painter.translate(graphic->Left(), graphic->Top());
-        painter.setClipRect(0, 0, graphic->Width(), graphic->Height());
-        graphic->paint(painter);
-        painter.restore();
-    }
+    TGraphicControl::paintChildren(painter, *this, event->region());
 }
 
 void PaintHost::colorChanged()

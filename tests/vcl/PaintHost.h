@@ -4,13 +4,10 @@
 
 #include <QWidget>
 
-#include <vector>
-
 class TGraphicControl;
 
-// A stand-in for a form: a widget that paints its painted children in creation order,
-// each clipped to its own rectangle, over its own colour. It counts its paint events and
-// remembers, for each painting of a child, whether that child was drawn pressed.
+// A stand-in for a form: a widget that paints its painted children as a form does. It
+// counts its paint events.
 class PaintHost : public QWidget, public TWinControl
 {
 public:
@@ -22,8 +19,6 @@ public:
     void add(TGraphicControl &control);
 
     int paintCount() const { return m_paintCount; }
-    // One entry per painted TSpeedButton, in painting order: true when drawn down.
-    const std::vector<bool> &paintedLooks() const { return m_paintedLooks; }
 
     // Delivers the repaints asked for so far, now.
     static void flushPaints();
@@ -34,5 +29,4 @@ protected:
 
 private:
     int m_paintCount = 0;
-    std::vector<bool> m_paintedLooks;
 };

@@ -33,6 +33,19 @@ QImage testGlyph()
     return glyph;
 }
 
+// Remembers, for each painting, whether it was drawn down.
+class LookRecordingButton : public TSpeedButton
+{
+public:
+    void paint(QPainter &painter) override
+    {
+        paintedLooks.push_back(isDown());
+        TSpeedButton::paint(painter);
+    }
+
+    std::vector<bool> paintedLooks;
+};
+
 struct Fixture
 {
     Fixture()
@@ -46,7 +59,7 @@ struct Fixture
     QImage grabButton() { return grabHost().copy(button.BoundsRect()); }
 
     PaintHost host;
-    TSpeedButton button;
+    LookRecordingButton button;
 };
 
 QImage frameOnly(bool down)
@@ -150,6 +163,8 @@ TEST(TSpeedButtonGlyph, OriginIsCentredInsideTheFrameTruncatingTowardZero)
         {{79, 88}, true, {0, 2}},
         {{90, 100}, false, {4, 6}},
         {{86, 92}, false, {2, 2}},   // picture area exactly the picture's size
+        {{91, 101}, false, {5, 7}},  // odd room left: (87-82+1) div 2 = 3, (97-88+1) div 2 = 5
+        {{91, 101}, true, {6, 8}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TSpeedButton::glyphOrigin(c.button, {82, 88}, c.down), c.origin)
@@ -332,7 +347,7 @@ TEST(TSpeedButtonMouse, HiddenWhilePressedItIsNeverSeenDown)
         downDuringRelease = fixture.button.isDown();
     };
     PaintHost::flushPaints();
-    const auto paintedBefore = fixture.host.paintedLooks().size();
+    const auto paintedBefore = fixture.button.paintedLooks.size();
 
     fixture.button.MouseDown(TMouseButton::mbLeft, 0, 5, 5);
     PaintHost::flushPaints();
@@ -340,8 +355,8 @@ TEST(TSpeedButtonMouse, HiddenWhilePressedItIsNeverSeenDown)
     PaintHost::flushPaints();
 
     EXPECT_TRUE(downDuringRelease) << "the release handler runs before the button comes up";
-    const std::vector<bool> looks(fixture.host.paintedLooks().begin() + long(paintedBefore),
-                                  fixture.host.paintedLooks().end());
+    const std::vector<bool> looks(fixture.button.paintedLooks.begin() + long(paintedBefore),
+                                  fixture.button.paintedLooks.end());
     EXPECT_EQ(looks, std::vector<bool>{false}) << "painted once, after the release, in the up look";
 }
 

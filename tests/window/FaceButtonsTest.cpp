@@ -1,5 +1,6 @@
 // What the mouse does with the two faces of the test window: every situation a user meets,
 // as one table of gestures.
+#include "EventSpy.h"
 #include "FaceTestSupport.h"
 #include "Form1Fixture.h"
 
@@ -259,7 +260,7 @@ TEST_P(FaceGestureTest, StepsFacesCaptureAndExit)
     reach(gesture.start);
     const int before = form().testRun().QuestionNo();
     const bool visibleBefore = form().SpeedButton2->Visible();
-    CloseCounter closes(&form());
+    EventSpy closes(&form());
 
     for (std::size_t i = 0; i < gesture.actions.size(); ++i) {
         SCOPED_TRACE("action " + std::to_string(i));
@@ -269,7 +270,7 @@ TEST_P(FaceGestureTest, StepsFacesCaptureAndExit)
     EXPECT_EQ(form().testRun().QuestionNo() - before, gesture.steps) << "starting at question " << before;
     EXPECT_EQ(form().SpeedButton2->Visible(), gesture.answerFaceVisible) << "before the gesture: " << visibleBefore;
     EXPECT_EQ(form().captureControl(), nullptr);
-    EXPECT_EQ(closes.count, gesture.programEnds ? 1 : 0);
+    EXPECT_EQ(closes.count(QEvent::Close), gesture.programEnds ? 1 : 0);
     EXPECT_EQ(form().isVisible(), !gesture.programEnds);
     // Neither face is left pressed, so the answer face is never seen in its down look.
     for (const TSpeedButton *face : {form().SpeedButton1, form().SpeedButton2}) {
@@ -288,7 +289,7 @@ class FaceKeysTest : public Form1Fixture
 // The faces take no focus and have no access key: keys neither answer nor leave.
 TEST_F(FaceKeysTest, NoKeyPressesAFace)
 {
-    CloseCounter closes(&form());
+    EventSpy closes(&form());
     const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
         {Qt::Key_Space, {}}, {Qt::Key_Return, {}}, {Qt::Key_Enter, {}}, {Qt::Key_Tab, {}},
         {Qt::Key_Space, {}}, {Qt::Key_Return, Qt::AltModifier}, {Qt::Key_Escape, {}},
@@ -299,7 +300,7 @@ TEST_F(FaceKeysTest, NoKeyPressesAFace)
     }
     EXPECT_EQ(form().testRun().QuestionNo(), 1);
     EXPECT_TRUE(form().SpeedButton2->Visible());
-    EXPECT_EQ(closes.count, 0);
+    EXPECT_EQ(closes.count(QEvent::Close), 0);
     EXPECT_EQ(form().captureControl(), nullptr);
 }
 

@@ -1,14 +1,16 @@
 // The hints of the two faces on the test window: which text, when it comes and when it goes.
+#include "EventSpy.h"
 #include "FaceTestSupport.h"
 #include "Form1Fixture.h"
+#include "HintController.h"
 #include "HintWindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -16,39 +18,15 @@ namespace {
 const QString answerHint = QStringLiteral("Нажать для ответа");
 const QString exitHint = QStringLiteral("Нажмите для выхода");
 
-// When the hint window of the form was last shown and hidden, to the millisecond.
-class HintTimes : public QObject
+// The form's hint window: the one of its kind.
+HintWindow *hintWindow()
 {
-public:
-    // The form's hint window: the one of its kind.
-    void attach()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *hint = dynamic_cast<HintWindow *>(widget)) {
-                window = hint;
-                hint->installEventFilter(this);
-            }
-        }
-        clock.start();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *hint = dynamic_cast<HintWindow *>(widget))
+            return hint;
     }
-
-    QString shown() const { return window && window->isVisible() ? window->text() : QString(); }
-
-    HintWindow *window = nullptr;
-    QElapsedTimer clock;
-    qint64 shownAt = -1;
-    qint64 hiddenAt = -1;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            shownAt = clock.elapsed();
-        else if (event->type() == QEvent::Hide)
-            hiddenAt = clock.elapsed();
-        return false;
-    }
-};
+    return nullptr;
+}
 
 class FaceHintsTest : public Form1Fixture
 {
@@ -56,15 +34,16 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        hints.attach();
-        ASSERT_NE(hints.window, nullptr);
+        window = hintWindow();
+        ASSERT_NE(window, nullptr);
+        times = std::make_unique<EventSpy>(window);
         // The pointer starts off the faces, so that a move onto them is a move.
         QTest::mouseMove(&form(), emptyPoint(form()));
     }
 
     bool waitForHint(const QString &text, int timeout = 3000)
     {
-        return QTest::qWaitFor([&] { return hints.shown() == text; }, timeout);
+        return QTest::qWaitFor([&] { return shown() == text; }, timeout);
     }
 
     // A pause that ends without a hint leaves nothing to wait for; a timer due well after
@@ -75,7 +54,7 @@ protected:
         bool shown = false;
         QTimer::singleShot(msecs, [&] { due = true; });
         const bool reached = QTest::qWaitFor([&] {
-            shown = shown || !hints.shown().isEmpty();
+            shown = shown || !this->shown().isEmpty();
             return due;
         }, msecs + 3000);
         return reached && !shown;
@@ -83,24 +62,38 @@ protected:
 
     QPoint global(QPoint pos) { return form().mapToGlobal(pos); }
 
-    HintTimes hints;
+    QString shown() const { return window->isVisible() ? window->text() : QString(); }
+    qint64 shownAt() const { return times->lastAt(QEvent::Show); }
+    qint64 hiddenAt() const { return times->lastAt(QEvent::Hide); }
+
+    HintWindow *window = nullptr;
+    // When the hint window was last shown and hidden, to the millisecond.
+    std::unique_ptr<EventSpy> times;
 };
 
 TEST_F(FaceHintsTest, RestOnTheAnswerFaceShowsItsHintBelowThePointerForTheDisplayTime)
 {
     const QPoint rest = faceCentre(form());
-    hints.clock.restart();
+    times->restartClock();
     QTest::mouseMove(&form(), rest);
+    // The wall clock bounds the times from below only, as a busy machine is late; the
+    // timers say what they were set to.
+    const QTimer &pause = form().hints().pauseTimer();
+    EXPECT_TRUE(pause.isActive());
+    EXPECT_EQ(pause.interval(), 500);
     ASSERT_TRUE(waitForHint(answerHint));
-    EXPECT_GE(hints.shownAt, 500);
-    EXPECT_LT(hints.shownAt, 1500);
-    const QRect window = hints.window->geometry();
-    EXPECT_GT(window.top(), global(rest).y());
-    EXPECT_LE(window.top(), global(rest).y() + 32);
+    EXPECT_GE(shownAt(), 500);
+    EXPECT_LT(shownAt(), 1500);
+    const QTimer &display = form().hints().displayTimer();
+    EXPECT_TRUE(display.isActive());
+    EXPECT_EQ(display.interval(), 2500);
+    const QRect placed = window->geometry();
+    EXPECT_GT(placed.top(), global(rest).y());
+    EXPECT_LE(placed.top(), global(rest).y() + 32);
 
     ASSERT_TRUE(waitForHint(QString(), 6000));
-    EXPECT_GE(hints.hiddenAt - hints.shownAt, 2500);
-    EXPECT_LT(hints.hiddenAt - hints.shownAt, 3500);
+    EXPECT_GE(hiddenAt() - shownAt(), 2500);
+    EXPECT_LT(hiddenAt() - shownAt(), 3500);
 
     // Not again while the pointer stays on the face; again once it has left and come back.
     QTest::mouseMove(&form(), rest + QPoint(4, 4));
@@ -113,12 +106,12 @@ TEST_F(FaceHintsTest, RestOnTheAnswerFaceShowsItsHintBelowThePointerForTheDispla
 TEST_F(FaceHintsTest, DuringALeftPressTheUncoveredExitFaceHasItsHintUntilTheRelease)
 {
     QTest::mousePress(&form(), Qt::LeftButton, {}, faceCentre(form()));
-    hints.clock.restart();
+    times->restartClock();
     QTest::mouseMove(&form(), faceCentre(form()) + QPoint(5, 5));
     ASSERT_TRUE(waitForHint(exitHint));
-    EXPECT_GE(hints.shownAt, 500);
+    EXPECT_GE(shownAt(), 500);
     QTest::mouseRelease(&form(), Qt::LeftButton, {}, faceCentre(form()) + QPoint(5, 5));
-    EXPECT_TRUE(hints.shown().isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(form().testRun().QuestionNo(), 2);
 }
 
@@ -188,7 +181,7 @@ TEST_P(FaceHintCancelTest, HintGoesAtOnce)
     QTest::mouseMove(&form(), faceCentre(form()));
     ASSERT_TRUE(waitForHint(answerHint));
     GetParam().act(form());
-    EXPECT_TRUE(hints.shown().isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
     if (GetParam().finish)
         GetParam().finish(form());
 }

@@ -37,20 +37,3 @@ inline void answerUntil(TForm1 &form, int questionNo)
     while (form.testRun().QuestionNo() < questionNo)
         answer(form);
 }
-
-// Counts the close requests that reach a form: the exit face closes the window.
-class CloseCounter : public QObject
-{
-public:
-    explicit CloseCounter(QObject *watched) { watched->installEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Close)
-            ++count;
-        return false;
-    }
-};

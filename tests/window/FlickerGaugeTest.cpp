@@ -1,5 +1,6 @@
 // The colour flicker and the result gauge of the test window, driven through its handlers
 // (and once through the mouse), seen on its properties and on the pixels of grab().
+#include "EventSpy.h"
 #include "Form1Fixture.h"
 
 #include "QuestionScript.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -32,23 +34,6 @@ QRgb rgb(TColor color)
 {
     return colorToQColor(color).rgba();
 }
-
-// Counts the paint events that reach one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *watched) { watched->installEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 class FlickerTest : public Form1Fixture
 {
@@ -136,22 +121,12 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
     EXPECT_TRUE(stays(clMaroon, 300)) << "no flicker before question 1 is answered";
 
     // Every change of the window's colour that a paint shows.
-    struct ShownColours : QObject
-    {
-        explicit ShownColours(TForm1 &form)
-            : m_form(form)
-        {
-            form.installEventFilter(this);
-        }
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint && (changes.empty() || changes.back() != m_form.Color()))
-                changes.push_back(m_form.Color());
-            return false;
-        }
-        TForm1 &m_form;
-        std::vector<TColor> changes;
-    } shown(form());
+    std::vector<TColor> shownColours;
+    EventSpy colourSpy(&form());
+    colourSpy.onEvent = [&](QEvent::Type type) {
+        if (type == QEvent::Paint && (shownColours.empty() || shownColours.back() != form().Color()))
+            shownColours.push_back(form().Color());
+    };
 
     // Each event counted as it comes.
     int redEvents = 0;
@@ -176,10 +151,10 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
     EXPECT_GE(clock.elapsed(), 95) << "the first event comes one interval after the start";
     ASSERT_TRUE(QTest::qWaitFor([&] { return maroonEvents >= 6; }, 3000));
     // Every event's colour reached the screen before the next event came.
-    const auto shownRed = std::count(shown.changes.begin(), shown.changes.end(), clRed);
-    const auto shownMaroon = std::count(shown.changes.begin(), shown.changes.end(), clMaroon);
+    const auto shownRed = std::count(shownColours.begin(), shownColours.end(), clRed);
+    const auto shownMaroon = std::count(shownColours.begin(), shownColours.end(), clMaroon);
     EXPECT_EQ(shownRed, redEvents);
-    EXPECT_EQ(shownMaroon, maroonEvents + (shown.changes.front() == clMaroon ? 1 : 0));
+    EXPECT_EQ(shownMaroon, maroonEvents + (shownColours.front() == clMaroon ? 1 : 0));
 
     // Which timer sets which colour.
     form().Timer1->OnTimer()(form().Timer1);
@@ -190,7 +165,7 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
 
 TEST_F(FlickerTest, AnEventThatSetsTheColourShownDoesNotRepaint)
 {
-    PaintCounter paints(&form());
+    EventSpy paints(&form());
     struct Event
     {
         const char *what;
@@ -205,10 +180,10 @@ TEST_F(FlickerTest, AnEventThatSetsTheColourShownDoesNotRepaint)
         {"Timer2 on red", &TForm1::Timer2Timer, clMaroon, true},
     };
     for (const Event &event : events) {
-        const int before = paints.count;
+        const int before = paints.count(QEvent::Paint);
         (form().*event.handler)(nullptr);
         EXPECT_EQ(form().Color(), event.after) << event.what;
-        EXPECT_EQ(QTest::qWaitFor([&] { return paints.count > before; }, 300), event.repaints) << event.what;
+        EXPECT_EQ(QTest::qWaitFor([&] { return paints.count(QEvent::Paint) > before; }, 300), event.repaints) << event.what;
     }
 }
 
@@ -429,11 +404,12 @@ TEST_P(GaugeOnTheFinalScreen, BarAndTextAsTheScoreGivesThem)
     const TGauge &gauge = *form().Gauge1;
     const ExpectedGauge expected(gauge, score);
     const QRect bounds = gauge.BoundsRect();
-    // Scaled with the window font: not the 625 x 60 of the layout.
-    EXPECT_EQ(bounds.size(), QSize(TControl::scaleValue(32 + 625, form().TextHeight(), 12) -
-                                       TControl::scaleValue(32, form().TextHeight(), 12),
-                                   TControl::scaleValue(256 + 60, form().TextHeight(), 12) -
-                                       TControl::scaleValue(256, form().TextHeight(), 12)));
+    // Scaled with the window font's text height, its edges rounded half away from zero:
+    // the layout's 625 x 60 at (32, 256) as designed for 12, and at 13 (DejaVu Sans)
+    // (35, 277) to (712, 342).
+    const std::map<int, QSize> sizes{{12, {625, 60}}, {13, {677, 65}}};
+    ASSERT_EQ(sizes.count(form().TextHeight()), 1u) << "no size worked out for text height " << form().TextHeight();
+    EXPECT_EQ(bounds.size(), sizes.at(form().TextHeight()));
     if (timers().empty()) {
         expectGauge(picture().copy(bounds), expected, "on maroon");
         return;

@@ -302,13 +302,26 @@ QImage facePicture(const char *fileName)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// Centred inside the 2-pixel frame, div truncating toward zero; one pixel right and down
-// in the down look.
-QPoint pictureOrigin(QSize face, QSize picture, bool down)
+// Where the picture's top-left corner lands on a face, worked out by hand: centred inside
+// the 2-pixel frame, div truncating toward zero, one pixel right and down in the down look.
+struct FacePlace
 {
-    const int shift = down ? 1 : 0;
-    return {2 + (face.width() - 4 - picture.width() + 1) / 2 + shift,
-            2 + (face.height() - 4 - picture.height() + 1) / 2 + shift};
+    QSize face;
+    QPoint up;
+    QPoint down;
+};
+const FacePlace facePlaces[] = {
+    {{73, 81}, {-4, -3}, {-3, -2}}, // as designed, for a text height of 12
+    {{79, 88}, {-1, 1}, {0, 2}},    // scaled by 13/12, as DejaVu Sans stands in for the window font
+};
+
+std::optional<QPoint> pictureOrigin(QSize face, bool down)
+{
+    for (const FacePlace &place : facePlaces) {
+        if (place.face == face)
+            return down ? place.down : place.up;
+    }
+    return std::nullopt;
 }
 
 // Every pixel of the face that the picture covers is the picture's; the picture's
@@ -328,13 +341,6 @@ void expectPictureOnFace(const QImage &face, const QImage &picture, QPoint origi
     EXPECT_EQ(mismatches, 0) << "picture placed at " << origin.x() << ", " << origin.y();
 }
 
-// The rule gives the designed places for the designed 73 x 81 faces.
-TEST(FacePictureOriginTest, DesignedFaceSize)
-{
-    EXPECT_EQ(pictureOrigin({73, 81}, {82, 88}, false), QPoint(-4, -3));
-    EXPECT_EQ(pictureOrigin({73, 81}, {82, 88}, true), QPoint(-3, -2));
-}
-
 using FacePixelsTest = Form1Fixture;
 
 TEST_F(FacePixelsTest, AnswerFaceUpShowsItsPictureCentred)
@@ -343,7 +349,9 @@ TEST_F(FacePixelsTest, AnswerFaceUpShowsItsPictureCentred)
     ASSERT_EQ(picture.size(), QSize(82, 88));
     const QRect face = form().SpeedButton2->BoundsRect();
     const QImage shown = form().grab(face).toImage().convertToFormat(QImage::Format_RGB32);
-    expectPictureOnFace(shown, picture, pictureOrigin(face.size(), picture.size(), false));
+    const std::optional<QPoint> origin = pictureOrigin(face.size(), false);
+    ASSERT_TRUE(origin) << "no place worked out for a " << face.width() << " x " << face.height() << " face";
+    expectPictureOnFace(shown, picture, *origin);
 }
 
 TEST_F(FacePixelsTest, ExitFaceHeldDownShowsItsPictureOnePixelRightAndDown)
@@ -356,7 +364,9 @@ TEST_F(FacePixelsTest, ExitFaceHeldDownShowsItsPictureOnePixelRightAndDown)
     ASSERT_TRUE(form().SpeedButton1->isDown());
 
     const QImage shown = form().grab(face).toImage().convertToFormat(QImage::Format_RGB32);
-    expectPictureOnFace(shown, picture, pictureOrigin(face.size(), picture.size(), true));
+    const std::optional<QPoint> origin = pictureOrigin(face.size(), true);
+    ASSERT_TRUE(origin) << "no place worked out for a " << face.width() << " x " << face.height() << " face";
+    expectPictureOnFace(shown, picture, *origin);
 
     // Let go away from the face, which clicks nothing.
     QTest::mouseMove(&form(), QPoint(2, 2));

@@ -2,6 +2,7 @@
 
 #include "TWinControl.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
@@ -10,6 +11,21 @@ void TGraphicControl::invalidate()
 {
     if (Parent())
         Parent()->widget()->update(BoundsRect());
+}
+
+void TGraphicControl::paintChildren(QPainter &painter, TWinControl &parent, const QRegion &region)
+{
+    painter.fillRect(region.boundingRect(), colorToQColor(parent.Color()));
+    for (TControl *control : parent.Controls()) {
+        auto *graphic = dynamic_cast<TGraphicControl *>(control);
+        if (!graphic || !graphic->Visible() || !region.intersects(graphic->BoundsRect()))
+            continue;
+        painter.save();
+        painter.translate(graphic->BoundsRect().topLeft());
+        painter.setClipRect(QRect(QPoint(0, 0), graphic->BoundsRect().size()));
+        graphic->paint(painter);
+        painter.restore();
+    }
 }
 
 void TGraphicControl::redrawPicture(qreal devicePixelRatio)

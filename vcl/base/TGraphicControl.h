@@ -7,6 +7,9 @@
 
 #include <optional>
 
+class QRegion;
+class TWinControl;
+
 // A control without a window: its parent paints it, in creation order, and routes the
 // mouse to it.
 class TGraphicControl : public TControl
@@ -18,6 +21,10 @@ public:
 
     // Asks the parent to repaint the control's rectangle from the event loop.
     void invalidate();
+
+    // A window's picture of its painted controls: its colour, then each visible painted
+    // control that meets region, in creation order, clipped to its own rectangle.
+    static void paintChildren(QPainter &painter, TWinControl &parent, const QRegion &region);
 
 protected:
     // The window repaints its painted controls at every change of its colour. A control

@@ -5,8 +5,9 @@
 #include "TWinControl.h"
 
 #include <QApplication>
-#include <QTimerEvent>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -30,10 +31,15 @@ QString shortHint(const QString &hint)
 
 HintController::HintController(QWidget *host, int pauseMsecs, int displayMsecs)
     : m_host(host)
-    , m_pauseMsecs(pauseMsecs)
-    , m_displayMsecs(displayMsecs)
     , m_window(std::make_unique<HintWindow>())
 {
+    for (auto [timer, msecs] : {std::pair{&m_pauseTimer, pauseMsecs}, std::pair{&m_displayTimer, displayMsecs}}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(msecs);
+    }
+    connect(&m_pauseTimer, &QTimer::timeout, this, [this] { pauseElapsed(); });
+    connect(&m_displayTimer, &QTimer::timeout, this, [this] { hideHint(); });
 }
 
 HintController::~HintController() = default;
@@ -58,13 +64,13 @@ void HintController::mouseMoved(TControl *control, const QPoint &globalPos)
     if (target == m_control) {
         // The pause starts again with every move; a hint already shown stays done.
         if (m_waiting)
-            m_pauseTimer.start(m_pauseMsecs, Qt::PreciseTimer, this);
+            m_pauseTimer.start();
         return;
     }
     hideHint();
     m_control = target;
     m_waiting = true;
-    m_pauseTimer.start(m_pauseMsecs, Qt::PreciseTimer, this);
+    m_pauseTimer.start();
 }
 
 void HintController::cancel()
@@ -85,16 +91,6 @@ QWidget *HintController::hintWindow() const
     return m_window.get();
 }
 
-void HintController::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == m_pauseTimer.timerId())
-        pauseElapsed();
-    else if (event->timerId() == m_displayTimer.timerId())
-        hideHint();
-    else
-        QObject::timerEvent(event);
-}
-
 void HintController::pauseElapsed()
 {
     m_pauseTimer.stop();
@@ -104,7 +100,7 @@ void HintController::pauseElapsed()
         return;
     m_waiting = false;
     m_window->showHint(shortHint(m_control->Hint), m_pointer + belowPointer, m_host->screen());
-    m_displayTimer.start(m_displayMsecs, Qt::PreciseTimer, this);
+    m_displayTimer.start();
 }
 
 void HintController::hideHint()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QBasicTimer>
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -30,26 +30,24 @@ public:
     // The text on screen, empty while no hint shows.
     QString shownHint() const;
     QWidget *hintWindow() const;
+    // The pause before a hint shows and the time it then stays, each active while it runs.
+    const QTimer &pauseTimer() const { return m_pauseTimer; }
+    const QTimer &displayTimer() const { return m_displayTimer; }
 
     // The control whose hint shows for the one under the pointer: the nearest one,
     // going out through the parents, that shows hints (its own ShowHint, or its
     // parent's while ParentShowHint); nullptr when that has no hint text.
     static TControl *hintControlFor(TControl *control);
 
-protected:
-    void timerEvent(QTimerEvent *event) override;
-
 private:
     void pauseElapsed();
     void hideHint();
 
     QWidget *m_host;
-    int m_pauseMsecs;
-    int m_displayMsecs;
     std::unique_ptr<HintWindow> m_window;
     TControl *m_control = nullptr;
     bool m_waiting = false;
     QPoint m_pointer;
-    QBasicTimer m_pauseTimer;
-    QBasicTimer m_displayTimer;
+    QTimer m_pauseTimer;
+    QTimer m_displayTimer;
 };

@@ -17,41 +17,6 @@
 
 namespace {
 
-std::optional<TMouseButton> mouseButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return TMouseButton::mbLeft;
-    case Qt::RightButton: return TMouseButton::mbRight;
-    case Qt::MiddleButton: return TMouseButton::mbMiddle;
-    default: return std::nullopt;
-    }
-}
-
-TShiftState shiftState(const QMouseEvent *event)
-{
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
-    return shift;
-}
-
-QPoint clientPos(const QMouseEvent *event)
-{
-    return event->position().toPoint();
-}
-
 // The title's text for the reading order: a right-to-left embedding lets the
 // bidirectional rules place the neutral characters at its ends.
 QString titleText(const QString &caption, bool rightToLeft)
@@ -66,6 +31,8 @@ QString titleText(const QString &caption, bool rightToLeft)
 TForm::TForm(QWidget *owner)
     : QWidget(owner, Qt::Window)
     , m_systemIsRightToLeft(QLocale::system().textDirection() == Qt::RightToLeft)
+    , m_mouse(*this, [this](const QPoint &pos) { return controlAt(pos); })
+    , m_focusOrder(*this)
     , m_hints(std::make_unique<HintController>(this))
 {
     TControl::setVisible(false);
@@ -77,7 +44,7 @@ TForm::TForm(QWidget *owner)
 TForm::~TForm()
 {
     // Painted controls and timers go first; Qt then deletes the windowed children.
-    m_captureControl = nullptr;
+    m_mouse.forget(m_mouse.captureControl());
     m_components.clear();
     m_owned.clear();
 }
@@ -209,8 +176,7 @@ void TForm::destroyComponent(TComponent *component)
         return;
     m_components.erase(found);
     if (auto *control = dynamic_cast<TControl *>(component)) {
-        if (m_captureControl == control)
-            m_captureControl = nullptr;
+        m_mouse.forget(control);
         m_hints->cancel();
         removeControl(control);
         if (auto *graphic = dynamic_cast<TGraphicControl *>(control))
@@ -315,10 +281,10 @@ bool TForm::event(QEvent *event)
         break;
     case QEvent::WindowDeactivate:
         m_hints->cancel();
-        cancelMode();
+        m_mouse.cancelMode();
         break;
     case QEvent::UngrabMouse:
-        cancelMode();
+        m_mouse.cancelMode();
         break;
     case QEvent::Leave:
         m_hints->cancel();
@@ -350,80 +316,31 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 void TForm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), colorToQColor(Color()));
-    for (TControl *control : Controls()) {
-        auto *graphic = dynamic_cast<TGraphicControl *>(control);
-        if (!graphic || !graphic->Visible() || !event->region().intersects(graphic->BoundsRect()))
-            continue;
-        painter.save();
-        painter.translate(graphic->BoundsRect().topLeft());
-        painter.setClipRect(QRect(QPoint(0, 0), graphic->BoundsRect().size()));
-        graphic->paint(painter);
-        painter.restore();
-    }
+    TGraphicControl::paintChildren(painter, *this, event->region());
 }
 
 void TForm::mousePressEvent(QMouseEvent *event)
 {
-    pressed(event, 0);
+    m_hints->cancel();
+    m_mouse.press(*event, false);
 }
 
 void TForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click is a press with the double-click mark.
-    pressed(event, ssDouble);
-}
-
-void TForm::pressed(QMouseEvent *event, TShiftState extraShift)
-{
     m_hints->cancel();
-    const std::optional<TMouseButton> button = mouseButton(event->button());
-    if (!button)
-        return;
-    const QPoint pos = clientPos(event);
-    TControl *target = m_captureControl;
-    if (!target) {
-        target = controlAt(pos);
-        if (!target)
-            target = this;
-        if (*button == TMouseButton::mbLeft)
-            m_captureControl = target;
-    }
-    if (target == this)
-        return;
-    const TShiftState shift = shiftState(event) | extraShift;
-    const QPoint local = pos - target->BoundsRect().topLeft();
-    dispatchEvent([&] { target->MouseDown(*button, shift, local.x(), local.y()); });
+    m_mouse.press(*event, true);
 }
 
 void TForm::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = clientPos(event);
-    TControl *underPointer = controlAt(pos);
-    m_hints->mouseMoved(underPointer, event->globalPosition().toPoint());
-    TControl *target = m_captureControl ? m_captureControl : underPointer;
-    if (!target || target == this)
-        return;
-    const TShiftState shift = shiftState(event);
-    const QPoint local = pos - target->BoundsRect().topLeft();
-    dispatchEvent([&] { target->MouseMove(shift, local.x(), local.y()); });
+    m_hints->mouseMoved(controlAt(event->position().toPoint()), event->globalPosition().toPoint());
+    m_mouse.move(*event);
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent *event)
 {
     m_hints->cancel();
-    const std::optional<TMouseButton> button = mouseButton(event->button());
-    if (!button)
-        return;
-    const QPoint pos = clientPos(event);
-    TControl *target = m_captureControl ? m_captureControl : controlAt(pos);
-    if (*button == TMouseButton::mbLeft)
-        m_captureControl = nullptr;
-    if (!target || target == this)
-        return;
-    const TShiftState shift = shiftState(event);
-    const QPoint local = pos - target->BoundsRect().topLeft();
-    dispatchEvent([&] { target->MouseUp(*button, shift, local.x(), local.y()); });
+    m_mouse.release(*event);
 }
 
 void TForm::wheelEvent(QWheelEvent *event)
@@ -438,66 +355,18 @@ void TForm::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void TForm::cancelMode()
-{
-    // As the platform's cancel mode: the capture control gets a left release at (-1, -1).
-    TControl *capture = std::exchange(m_captureControl, nullptr);
-    if (!capture || capture == this)
-        return;
-    dispatchEvent([capture] { capture->MouseUp(TMouseButton::mbLeft, 0, -1, -1); });
-}
-
 void TForm::firstActivation()
 {
     m_activated = true;
-    if (TWinControl *first = findNextControl(nullptr, true))
-        first->widget()->setFocus(Qt::ActiveWindowFocusReason);
+    if (TControl *first = m_focusOrder.next(nullptr, true))
+        m_focusOrder.focus(first, Qt::ActiveWindowFocusReason);
     if (OnActivate)
         dispatchEvent([this] { OnActivate(this); });
 }
 
-std::vector<TWinControl *> TForm::tabOrderList() const
-{
-    std::vector<TWinControl *> list;
-    for (TControl *control : Controls()) {
-        if (auto *windowed = dynamic_cast<TWinControl *>(control))
-            list.push_back(windowed);
-    }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const TWinControl *a, const TWinControl *b) { return a->TabOrder < b->TabOrder; });
-    return list;
-}
-
-TWinControl *TForm::findNextControl(TWinControl *current, bool forward) const
-{
-    const std::vector<TWinControl *> list = tabOrderList();
-    const int count = int(list.size());
-    const auto found = std::find(list.begin(), list.end(), current);
-    const int start = found != list.end() ? int(found - list.begin()) : (forward ? -1 : count);
-    for (int step = 1; step <= count; ++step) {
-        const int index = ((start + (forward ? step : -step)) % count + count) % count;
-        TWinControl *candidate = list[index];
-        if (candidate->Visible() && candidate->widget()->isEnabled() && candidate->TabStop)
-            return candidate;
-    }
-    return nullptr;
-}
-
-TWinControl *TForm::focusedControl() const
-{
-    const QWidget *focused = focusWidget();
-    for (TControl *control : Controls()) {
-        auto *windowed = dynamic_cast<TWinControl *>(control);
-        if (windowed && focused && (windowed->widget() == focused || windowed->widget()->isAncestorOf(focused)))
-            return windowed;
-    }
-    return nullptr;
-}
-
 bool TForm::focusNextPrevChild(bool next)
 {
-    if (TWinControl *target = findNextControl(focusedControl(), next))
-        target->widget()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_focusOrder.step(next);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FocusOrder.h"
+#include "MouseRouter.h"
 #include "TWinControl.h"
 #include "VclTypes.h"
 
@@ -37,8 +39,8 @@ struct TFieldAddress
 // A top-level window owned by the application window, created hidden. Its bounds are
 // the outer top-left corner of the frame on the screen and the client size. It owns its
 // components: windowed controls as Qt children, everything else here. It paints its
-// painted controls in creation order and routes the mouse to them, holding the mouse
-// capture for one of them the way the platform does.
+// painted controls, hands the mouse to its MouseRouter and Tab to its FocusOrder, and
+// shows the painted controls' hints.
 class TForm : public QWidget, public TWinControl
 {
 public:
@@ -114,11 +116,10 @@ public:
     bool isShowing(const TGraphicControl *control) const;
     // The control that holds the mouse capture: a painted control, the form itself
     // (a left press elsewhere on the form), or nullptr.
-    TControl *captureControl() const { return m_captureControl; }
+    TControl *captureControl() const { return m_mouse.captureControl(); }
 
-    // The windowed control that takes the focus after current (nullptr: none has it)
-    // in tab order: visible, enabled, a tab stop; nullptr when no control qualifies.
-    TWinControl *findNextControl(TWinControl *current, bool forward) const;
+    FocusOrder &focusOrder() { return m_focusOrder; }
+    const HintController &hints() const { return *m_hints; }
 
     // The form class's published fields and handlers, looked up by the layout's names.
     virtual std::vector<TFieldAddress> FieldAddresses();
@@ -147,11 +148,7 @@ protected:
     void bidiModeChanged() override;
 
 private:
-    void pressed(QMouseEvent *event, TShiftState extraShift);
-    void cancelMode();
     void firstActivation();
-    std::vector<TWinControl *> tabOrderList() const;
-    TWinControl *focusedControl() const;
     void updateWindowFlags();
     void updateOpacity();
     void updateTitle();
@@ -170,6 +167,7 @@ private:
 
     std::vector<TComponent *> m_components;
     std::vector<std::unique_ptr<TComponent>> m_owned;
-    TControl *m_captureControl = nullptr;
+    MouseRouter m_mouse;
+    FocusOrder m_focusOrder;
     std::unique_ptr<HintController> m_hints;
 };

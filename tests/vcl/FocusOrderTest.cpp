@@ -163,4 +163,34 @@ INSTANTIATE_TEST_SUITE_P(
                             true, {"Memo1", "Memo3", "Memo1"}}),
     [](const testing::TestParamInfo<TabCase> &info) { return std::string(info.param.name); });
 
+// A painted control that the form makes a stop comes after the windowed stops, holds the
+// focus through the form's own widget, and gives it back to a windowed control.
+TEST(FocusOrderTest, PaintedControlMadeAStopTakesItsTurn)
+{
+    FocusForm form;
+    auto *face = dynamic_cast<RecordingControl *>(
+        form.insertComponent(std::make_unique<RecordingControl>(clBlack, QRect(0, 175, 20, 20))));
+    auto *hidden = dynamic_cast<RecordingControl *>(
+        form.insertComponent(std::make_unique<RecordingControl>(clWhite, QRect(30, 175, 20, 20))));
+    hidden->setVisible(false);
+    form.focusOrder().setPaintedStops([](const TGraphicControl &) { return true; });
+    showAndActivate(form);
+
+    const std::vector<TControl *> stops = form.focusOrder().stops();
+    const std::vector<TControl *> expected{form.Memo1, form.rb1, form.rb2, form.Memo2, form.Memo3, face, hidden};
+    EXPECT_EQ(stops, expected) << "windowed stops in TabOrder, then the painted ones in creation order";
+
+    form.Memo2->setFocus();
+    QTest::keyClick(form.Memo2, Qt::Key_Tab);
+    EXPECT_EQ(form.focusOrder().current(), face);
+    EXPECT_EQ(QApplication::focusWidget(), &form) << "the form's widget holds Qt's focus for the painted stop";
+
+    QTest::keyClick(&form, Qt::Key_Tab);
+    EXPECT_EQ(form.focusOrder().current(), form.Memo1) << "the hidden painted stop is passed over";
+    EXPECT_EQ(FocusForm::focusedName(), "Memo1");
+
+    QTest::keyClick(form.Memo1, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(form.focusOrder().current(), face) << "Shift+Tab goes back to it";
+}
+
 } // namespace

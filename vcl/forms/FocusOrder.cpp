@@ -1,0 +1,95 @@
+#include "FocusOrder.h"
+
+#include "TGraphicControl.h"
+#include "TWinControl.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+
+FocusOrder::FocusOrder(TWinControl &window)
+    : m_window(window)
+{
+}
+
+void FocusOrder::setPaintedStops(PaintedStops isStop)
+{
+    m_isPaintedStop = std::move(isStop);
+}
+
+std::vector<TControl *> FocusOrder::stops() const
+{
+    std::vector<TControl *> windowed;
+    std::vector<TControl *> painted;
+    for (TControl *control : m_window.Controls()) {
+        if (dynamic_cast<TWinControl *>(control))
+            windowed.push_back(control);
+        else if (auto *graphic = dynamic_cast<TGraphicControl *>(control); graphic && m_isPaintedStop && m_isPaintedStop(*graphic))
+            painted.push_back(control);
+    }
+    std::stable_sort(windowed.begin(), windowed.end(), [](const TControl *a, const TControl *b) {
+        return static_cast<const TWinControl *>(a)->TabOrder < static_cast<const TWinControl *>(b)->TabOrder;
+    });
+    windowed.insert(windowed.end(), painted.begin(), painted.end());
+    return windowed;
+}
+
+bool FocusOrder::canTakeFocus(TControl *stop) const
+{
+    if (!stop->Visible())
+        return false;
+    if (auto *windowed = dynamic_cast<TWinControl *>(stop))
+        return windowed->widget()->isEnabled() && windowed->TabStop;
+    return m_window.widget()->isEnabled();
+}
+
+TControl *FocusOrder::next(TControl *current, bool forward) const
+{
+    const std::vector<TControl *> list = stops();
+    const int count = int(list.size());
+    const auto found = std::find(list.begin(), list.end(), current);
+    const int start = found != list.end() ? int(found - list.begin()) : (forward ? -1 : count);
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((start + (forward ? step : -step)) % count + count) % count;
+        if (canTakeFocus(list[index]))
+            return list[index];
+    }
+    return nullptr;
+}
+
+TControl *FocusOrder::current() const
+{
+    QWidget *window = m_window.widget();
+    const QWidget *focused = window->focusWidget();
+    if (!focused)
+        return nullptr;
+    if (focused == window) {
+        const std::vector<TControl *> &controls = m_window.Controls();
+        const bool held = std::find(controls.begin(), controls.end(), m_paintedFocus) != controls.end();
+        return held ? m_paintedFocus : nullptr;
+    }
+    for (TControl *control : m_window.Controls()) {
+        auto *windowed = dynamic_cast<TWinControl *>(control);
+        if (windowed && (windowed->widget() == focused || windowed->widget()->isAncestorOf(focused)))
+            return windowed;
+    }
+    return nullptr;
+}
+
+void FocusOrder::focus(TControl *stop, Qt::FocusReason reason)
+{
+    if (auto *windowed = dynamic_cast<TWinControl *>(stop)) {
+        m_paintedFocus = nullptr;
+        windowed->widget()->setFocus(reason);
+    } else if (auto *painted = dynamic_cast<TGraphicControl *>(stop)) {
+        m_paintedFocus = painted;
+        m_window.widget()->setFocus(reason);
+    }
+}
+
+void FocusOrder::step(bool forward)
+{
+    if (TControl *target = next(current(), forward))
+        focus(target, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
