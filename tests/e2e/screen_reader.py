@@ -9,6 +9,7 @@ Usage: screen_reader.py PROGRAM JOURNEY
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
@@ -230,25 +231,29 @@ def wait_focus(session, window, expected, what):
     return session.poll(lambda: focused(window), lambda seen: seen == [expected], SETTLE, what)
 
 
-def keyboard_move(session, window, choice, number):
-    """Answers the question on screen from the keyboard, the focus on the question: an
-    option chosen with Tab and the arrows, then Return; or, with no option, Return in the
-    question's box at even questions and Shift+Tab round to the answer face and Space at odd
-    ones."""
+def keyboard_keys(choice, number):
+    """The keys that answer a question from the keyboard, the focus on the question: an
+    option chosen with Tab and the arrows, then Return; with no option, Return in the
+    question's box at even questions, and Shift+Tab round to the answer face, then Space, at
+    odd ones."""
     if choice:
-        session.key("Tab")
-        for _ in range(choice - 1):
-            session.key("Down")
+        return ["Tab"] + ["Down"] * (choice - 1) + ["Return"]
+    if number % 2 == 0:
+        return ["Return"]
+    return ["shift+Tab", "space"]
+
+
+def keyboard_move(session, window, choice, number):
+    keys = keyboard_keys(choice, number)
+    if len(keys) > 1:
+        session.key(*keys[:-1])
+    if choice:
         caption = window.options()[choice - 1].name
         session.poll(lambda: [o.name for o in window.options() if o.getState().contains(window.pyatspi.STATE_CHECKED)],
                      lambda checked: checked == [caption], SETTLE, f"option {choice} of question {number} checked")
-        session.key("Return")
-    elif number % 2 == 0:
-        session.key("Return")
-    else:
-        session.key("shift+Tab")
+    elif keys[-1] == "space":
         wait_focus(session, window, ANSWER_FACE, f"the answer face focused by Shift+Tab at question {number}")
-        session.key("space")
+    session.key(keys[-1])
 
 
 def keyboard_whole_test(program, journey):
@@ -275,9 +280,8 @@ def keyboard_whole_test(program, journey):
         for number, question in enumerate(QUESTIONS, 1):
             window.wait_question(number)
             keyboard_move(session, window, CHOICES.get(number), number)
-            following = QUESTIONS[number].text if number < LAST else None
-            if following:
-                wait_focus(session, window, following, f"question {number + 1} focused after the answer")
+            if number < LAST:
+                wait_focus(session, window, QUESTIONS[number].text, f"question {number + 1} focused after the answer")
         score = expected_score(CHOICES)
         wait_focus(session, window, final_score_line(score), "the score line focused on the final screen")
         session.key("Tab")
@@ -289,6 +293,23 @@ def keyboard_whole_test(program, journey):
 
 
 ORCA_START = 30
+# Debian's /usr/bin/orca with speech on but no speech server, so that every phrase it would
+# say goes to its debug file only (with speech off it keeps some phrases back, and it needs
+# no sound in the session); the debug file written line by line, where Orca leaves it to
+# Python's block buffering, which would hold back what it says for kilobytes.
+ORCA_LAUNCHER = """
+import builtins, runpy, sys
+import orca.settings
+orca.settings.speechServerFactory = None
+orca.settings.speechFactoryModules = []
+log = sys.argv[sys.argv.index("--debug-file") + 1]
+opened = builtins.open
+def line_by_line(file, mode="r", buffering=-1, *args, **kwargs):
+    return opened(file, mode, 1 if file == log else buffering, *args, **kwargs)
+builtins.open = line_by_line
+sys.argv[0] = "/usr/bin/orca"
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+"""
 # What Orca says after a key, on a loaded machine.
 SPOKEN = 10
 
@@ -305,7 +326,9 @@ class OrcaSession(AccessibleSession):
         self._read = 0
 
     def __enter__(self):
-        for tool, package in (("orca", "orca"), ("gsettings", "libglib2.0-bin"),
+        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).returncode == 0:
+            raise JourneySkipped("an Orca of this user runs already, and Orca runs once per user")
+        for tool, package in (("/usr/bin/orca", "orca"), ("gsettings", "libglib2.0-bin"),
                               ("/usr/libexec/dconf-service", "dconf-service")):
             if shutil.which(tool) is None and not os.path.exists(tool):
                 raise JourneySkipped(f"{tool} is not installed (Debian package {package})")
@@ -316,7 +339,8 @@ class OrcaSession(AccessibleSession):
             self.orca_log = os.path.join(self.workdir, f"{self.journey}.orca-debug.log")
             if os.path.exists(self.orca_log):
                 os.remove(self.orca_log)
-            self._spawn("orca", ["orca", "--disable", "speech", "--disable", "braille", "--debug-file", self.orca_log])
+            self._spawn("orca", [sys.executable, "-c", ORCA_LAUNCHER, "--disable", "braille", "--debug-file",
+                                 self.orca_log])
             self.poll(lambda: "ORCA: Startup complete" in self._log_text(), bool, ORCA_START, "Orca started",
                       describe=lambda _: "not yet")
         except BaseException:
@@ -347,7 +371,7 @@ class OrcaSession(AccessibleSession):
         """The phrases Orca said since the last call."""
         text = self._log_text()
         new, self._read = text[self._read:], len(text)
-        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?(?:\{|\s|$)", new)
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?(?:[{\[\s]|$)", new, re.M)
 
     def wait_said(self, what, accept, said):
         """Collects what Orca says into said until accept(said) holds."""
@@ -374,19 +398,15 @@ def orca_whole_test(program, journey):
         for number, question in enumerate(QUESTIONS, 1):
             choice = CHOICES.get(number)
             said = []
+            keys = keyboard_keys(choice, number)
+            if len(keys) > 1:
+                session.key(*keys[:-1])
             if choice:
-                session.key("Tab")
-                for _ in range(choice - 1):
-                    session.key("Down")
-                caption = CAPTIONS[(number, choice)]
-                session.wait_said(f"Orca saying option {choice} of question {number}", contains(caption), said)
-                session.key("Return")
-            elif number % 2 == 0:
-                session.key("Return")
-            else:
-                session.key("shift+Tab")
+                session.wait_said(f"Orca saying option {choice} of question {number}",
+                                  contains(CAPTIONS[(number, choice)]), said)
+            elif keys[-1] == "space":
                 session.wait_said(f"Orca saying the answer face at question {number}", contains(ANSWER_FACE), said)
-                session.key("space")
+            session.key(keys[-1])
             if number < LAST:
                 session.wait_said(f"Orca saying question {number + 1}", contains(QUESTIONS[number].text), said)
             else:

@@ -4,13 +4,17 @@
 #include "HintController.h"
 #include "PropertyValue.h"
 #include "TGraphicControl.h"
+#include "TSpeedButton.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <utility>
@@ -38,6 +42,9 @@ TForm::TForm(QWidget *owner)
     TControl::setVisible(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    m_focusOrder.setPaintedStops([this](const TGraphicControl &control) {
+        return dynamic_cast<const TSpeedButton *>(&control) && isShowing(&control);
+    });
     updateWindowFlags();
 }
 
@@ -177,6 +184,7 @@ void TForm::destroyComponent(TComponent *component)
     m_components.erase(found);
     if (auto *control = dynamic_cast<TControl *>(component)) {
         m_mouse.forget(control);
+        m_keys.forget(control);
         m_hints->cancel();
         removeControl(control);
         if (auto *graphic = dynamic_cast<TGraphicControl *>(control))
@@ -282,6 +290,7 @@ bool TForm::event(QEvent *event)
     case QEvent::WindowDeactivate:
         m_hints->cancel();
         m_mouse.cancelMode();
+        m_keys.cancel();
         break;
     case QEvent::UngrabMouse:
         m_mouse.cancelMode();
@@ -306,6 +315,15 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Wheel:
     case QEvent::KeyPress:
         m_hints->cancel();
+        if (pressDefaultButton(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::KeyRelease:
+        // The release of the key that pressed the default button may still be addressed to
+        // the control it was pressed in: a screen reader's key listener holds keys back
+        // and hands them on later.
+        if (m_keys.keyUp(*static_cast<QKeyEvent *>(event)))
+            return true;
         break;
     default:
         break;
@@ -313,10 +331,47 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool TForm::pressDefaultButton(QKeyEvent *event)
+{
+    // As in a dialog, Return in a text box or on an option presses the default button
+    // instead of reaching the control; the button takes the focus, and the key's release
+    // comes to it.
+    TSpeedButton *button = defaultButton();
+    if (!button || !ButtonKeys::pressesDefault(*event) || event->isAutoRepeat() || m_mouse.captureControl()
+        || m_keys.isHolding())
+        return false;
+    m_focusOrder.focus(button, Qt::OtherFocusReason);
+    return m_keys.keyDown(*event, button);
+}
+
+TGraphicControl *TForm::focusedPaintedControl() const
+{
+    return hasFocus() ? dynamic_cast<TGraphicControl *>(m_focusOrder.current()) : nullptr;
+}
+
+TSpeedButton *TForm::defaultButton() const
+{
+    const std::vector<TControl *> &controls = Controls();
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+        auto *button = dynamic_cast<TSpeedButton *>(*control);
+        if (button && isShowing(button))
+            return button;
+    }
+    return nullptr;
+}
+
 void TForm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     TGraphicControl::paintChildren(painter, *this, event->region());
+    // The focused painted control shows the style's focus rectangle inside its frame.
+    if (TGraphicControl *focused = focusedPaintedControl(); focused && isShowing(focused)) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = focused->BoundsRect().adjusted(3, 3, -3, -3);
+        option.backgroundColor = palette().color(QPalette::Button);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
 }
 
 void TForm::mousePressEvent(QMouseEvent *event)
@@ -352,7 +407,29 @@ void TForm::wheelEvent(QWheelEvent *event)
 void TForm::keyPressEvent(QKeyEvent *event)
 {
     m_hints->cancel();
+    auto *button = dynamic_cast<TSpeedButton *>(focusedPaintedControl());
+    if (button && ButtonKeys::pressesFocused(*event) && !m_mouse.captureControl() && m_keys.keyDown(*event, button))
+        return;
     QWidget::keyPressEvent(event);
+}
+
+void TForm::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!m_keys.keyUp(*event))
+        QWidget::keyReleaseEvent(event);
+}
+
+void TForm::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TForm::focusOutEvent(QFocusEvent *event)
+{
+    m_keys.cancel();
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TForm::firstActivation()
