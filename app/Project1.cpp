@@ -3,6 +3,7 @@
 #include "AccessibleFactory.h"
 #include "Exception.h"
 #include "FontConfigurationLoader.h"
+#include "PlatformChoice.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -13,6 +14,7 @@
 int main(int, char *argv[])
 {
     FontConfigurationLoader fontConfiguration;
+    preferX11WhereAnXServerAnswers();
     // The program takes no command line: Qt is shown only the program's name.
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};

@@ -1,19 +1,21 @@
 #!/usr/bin/python3
-"""CPU time of the program's colour flicker beside the floor: a plain Qt window of the same
-client size that changes its background at the same rate.
+"""CPU time of the program's colour flicker beside two floors that change their colour at the
+same rate: the least Qt program that shows question 1's first screen (floor_screen
+--flicker), and a plain Qt window of the same client size (floor_flicker).
 
-Usage: flicker_cpu.py PROGRAM FLOOR [--seconds N] [--rounds N]
+Usage: flicker_cpu.py BIN_DIR [--seconds N] [--rounds N]
 
-Both run at the same time, each in a private X session (Xvfb and openbox, as the end-to-end
-journeys have it), so that whatever else the machine does weighs on both alike. The program's
+All three run at the same time, each in a private X session (Xvfb and openbox, as the
+end-to-end journeys have it), so that whatever else the machine does weighs on them alike. The program's
 flicker is started by answering the first question with a real click on the answer face; once
-both windows show red, the CPU time of each process over the same N seconds (10 by default)
+every window shows red, the CPU time of each process over the same N seconds (10 by default)
 is read from its threads' /proc/<pid>/task/<tid>/schedstat, in rounds (3 by default) one
 after the other. Then the program is answered to its final screen, where the gauge is drawn
-at every change of colour too, and both are measured again. Prints the medians of the rounds
-and their ratios."""
+at every change of colour too, and all are measured again. Prints the medians of the rounds
+and the program's ratios to each floor."""
 
 import argparse
+import contextlib
 import os
 import shutil
 import statistics
@@ -29,7 +31,8 @@ from pixel_probe import PixelProbe  # noqa: E402
 from xsession import SETTLE, JourneyFailure, XSession  # noqa: E402
 
 RED = (255, 0, 0)
-FLOOR_TITLE = "Floor flicker"
+# Each floor: its program, its arguments and the title of its window.
+FLOORS = [("floor_screen", ["--flicker"], "Floor screen"), ("floor_flicker", [], "Floor flicker")]
 # The answer face of the stored layout, before scaling: left, top, width, height.
 ANSWER_FACE = (304, 400, 73, 81)
 # On the gauge's black frame, which shows on the final screen only.
@@ -101,41 +104,43 @@ class ProgramRun:
 
 
 class FloorRun:
-    """The floor in its session, flickering from its start."""
+    """A floor in its session, flickering from its start."""
 
-    def __init__(self, session, floor):
-        self.pid = session.start_program(floor).pid
-        client = session.client_geometry(session.find_window(FLOOR_TITLE))
-        wait_red(session, (client.x + 10, client.y + 10))
+    def __init__(self, session, path, args, title):
+        self.pid = session.start_program(path, args).pid
+        client = session.client_geometry(session.find_window(title))
+        wait_red(session, (client.x + 2, client.y + 2))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("program")
-    parser.add_argument("floor")
+    parser.add_argument("bin_dir", type=os.path.abspath)
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--rounds", type=int, default=3)
     options = parser.parse_args()
     workdir = tempfile.mkdtemp(prefix="zhutkomer-flicker-cpu-")
     try:
         # Side by side, each on its own display, measured over the same seconds: whatever
-        # else the machine does weighs on both alike.
-        with XSession("flicker_cpu_program", workdir=workdir) as ours, \
-                XSession("flicker_cpu_floor", workdir=workdir) as theirs:
-            program = ProgramRun(ours, options.program)
-            floor = FloorRun(theirs, options.floor)
-            questions = rounds([program.pid, floor.pid], options)
+        # else the machine does weighs on all alike.
+        with contextlib.ExitStack() as stack:
+            ours = stack.enter_context(XSession("flicker_cpu_program", workdir=workdir))
+            program = ProgramRun(ours, os.path.join(options.bin_dir, "zhutkomer"))
+            floors = [FloorRun(stack.enter_context(XSession(f"flicker_cpu_{name}", workdir=workdir)),
+                               os.path.join(options.bin_dir, name), args, title) for name, args, title in FLOORS]
+            pids = [program.pid] + [floor.pid for floor in floors]
+            questions = rounds(pids, options)
             program.finish()
-            final = rounds([program.pid, floor.pid], options)
+            final = rounds(pids, options)
     except JourneyFailure as failure:
         print(f"flicker_cpu: {failure}\nlogs: {workdir}", file=sys.stderr)
         return 1
     shutil.rmtree(workdir, ignore_errors=True)
     for name, measured in (("questions", questions), ("final screen", final)):
-        used, floor_used = (statistics.median(figures) for figures in zip(*measured))
-        ratio = f"{used / floor_used:.2f}" if floor_used > 0 else "-"
-        print(f"{name:13} program {used:6.3f} s, floor {floor_used:6.3f} s CPU in {options.seconds:g} s "
-              f"of flicker, medians of {options.rounds}; ratio {ratio}")
+        used, *floors_used = (statistics.median(figures) for figures in zip(*measured))
+        beside = ", ".join(f"{floor} {floor_used:6.3f} s (ratio {used / floor_used:.2f})" if floor_used > 0
+                           else f"{floor} {floor_used:6.3f} s" for (floor, _, _), floor_used in zip(FLOORS, floors_used))
+        print(f"{name:13} program {used:6.3f} s, {beside}; CPU in {options.seconds:g} s of flicker, "
+              f"medians of {options.rounds}")
     return 0
 
 

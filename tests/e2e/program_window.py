@@ -39,10 +39,13 @@ def expected_client_size(session):
     return tuple(scaled(v, height) for v in DESIGN_CLIENT_SIZE)
 
 
+def background_points_in(client, text_height):
+    """The background points on the screen, for the client area and text height of the window."""
+    return [(client.x + scaled(x, text_height), client.y + scaled(y, text_height)) for x, y in BACKGROUND_POINTS]
+
+
 def background_screen_points(session, form):
-    height = window_font_text_height(session)
-    client = session.client_geometry(form)
-    return [(client.x + scaled(x, height), client.y + scaled(y, height)) for x, y in BACKGROUND_POINTS]
+    return background_points_in(session.client_geometry(form), window_font_text_height(session))
 
 
 def blend(colour, under, alpha):

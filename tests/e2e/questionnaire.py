@@ -112,7 +112,7 @@ class WindowPlaces:
         return option.x + 7, option.y + option.height // 2
 
     def background_points(self):
-        return pw.background_screen_points(self.session, self.form)
+        return pw.background_points_in(self.client, self.text_height)
 
     def gauge_report(self, picture, score):
         """What is wrong with the gauge on the picture for this final score; empty when right.

@@ -25,7 +25,7 @@ import zlib
 from dataclasses import dataclass
 
 try:
-    from Xlib import X, XK, display as xdisplay, error as xerror
+    from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
     from Xlib.ext import xtest
     from Xlib.protocol import event as xevent
 except ImportError as missing:
@@ -47,10 +47,10 @@ TOOL_CALL = 15
 # A harness killed outright (a ctest timeout) must not leave servers behind: util-linux's
 # setpriv starts each process with the parent-death signal set.
 DIE_WITH_HARNESS = ["setpriv", "--pdeathsig", "KILL", "--"]
-# The rhythm of the input, as xdotool sends it: a click holds the button 12 ms, the clicks of
-# a double click come 80 ms apart, keys 50 ms and typed characters 30 ms. No two events share
-# a millisecond, and Qt needs them not to: a key stamped with the time of the click before it
-# can reach the widget that had the focus before the click.
+# The rhythm of the input, as the journeys had xdotool send it: a click holds the button
+# 12 ms, the clicks of a double click come 80 ms apart, keys 50 ms and typed characters 30 ms.
+# No two events share a millisecond: a key sent in the millisecond of the click before it can
+# reach the widget that had the focus before the click.
 EVENT_GAP_MS = 1
 CLICK_HOLD_MS = 12
 CLICK_GAP_MS = 80
@@ -107,12 +107,7 @@ class Image:
     @classmethod
     def from_server(cls, width, height, data, layout):
         """A ZPixmap picture as GetImage returns it, in the server's pixel layout."""
-        if layout.fast:
-            rgb = bytearray(width * height * 3)
-            for channel, offset in enumerate(layout.byte_offsets):
-                rgb[channel::3] = data[offset::4][:width * height]
-            return cls(width, height, bytes(rgb))
-        return cls(width, height, bytes(layout.rgb(data, width, height)))
+        return cls(width, height, layout.rgb(data, width, height))
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
@@ -227,9 +222,6 @@ class PixelLayout:
         self.pad = pixmap.scanline_pad
         self.byte_order = "little" if info.image_byte_order == X.LSBFirst else "big"
         self.masks = (visual.red_mask, visual.green_mask, visual.blue_mask)
-        # The usual 24-bit screen: a channel a byte, so a picture is copied by slices.
-        self.fast = self.bytes_per_pixel == 4 and self.byte_order == "little" and self.masks == (0xFF0000, 0xFF00, 0xFF)
-        self.byte_offsets = (2, 1, 0)
 
     def colour(self, value):
         channels = []
@@ -240,6 +232,13 @@ class PixelLayout:
         return tuple(channels)
 
     def rgb(self, data, width, height):
+        """The picture's pixels as bytes of red, green and blue."""
+        if self.bytes_per_pixel == 4 and self.byte_order == "little" and self.masks == (0xFF0000, 0xFF00, 0xFF):
+            # The usual 24-bit screen, a channel a byte: copied by slices.
+            out = bytearray(width * height * 3)
+            for channel, offset in enumerate((2, 1, 0)):
+                out[channel::3] = data[offset::4][:width * height]
+            return bytes(out)
         stride = (width * self.bytes_per_pixel * 8 + self.pad - 1) // self.pad * self.pad // 8
         size = self.bytes_per_pixel
         out = bytearray()
@@ -247,7 +246,7 @@ class PixelLayout:
             row = data[y * stride:y * stride + width * size]
             for i in range(0, len(row), size):
                 out += bytes(self.colour(int.from_bytes(row[i:i + size], self.byte_order)))
-        return out
+        return bytes(out)
 
 
 def connect(display):
@@ -268,9 +267,11 @@ def server_pid(connection):
 class XSession:
     """One private X display with a window manager; a context manager."""
 
-    def __init__(self, journey, compositor=False, workdir=None):
+    def __init__(self, journey, compositor=False, workdir=None, screen_size=SCREEN_SIZE, depth=24):
         self.journey = journey
         self.compositor = compositor
+        self.screen_size = screen_size
+        self.depth = depth
         self.workdir = workdir or os.getcwd()
         self.display = None
         self.program = None
@@ -342,8 +343,9 @@ class XSession:
     def _start_server(self):
         read_end, write_end = os.pipe()
         try:
+            width, height = self.screen_size
             server = self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                          f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp", "-noreset"],
+                                          f"{width}x{height}x{self.depth}", "-nolisten", "tcp", "-noreset"],
                                  pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
@@ -508,6 +510,11 @@ class XSession:
 
     def root_property(self, name, kind):
         return self.property("root", name, kind)
+
+    def set_root_string(self, name, text):
+        """A STRING property on the root window, as a desktop sets its X resources there."""
+        self._root.change_property(self._atom(name), Xatom.STRING, 8, text.encode("latin-1"))
+        self._x.sync()
 
     def title(self, window):
         return self.property(window, "_NET_WM_NAME", "utf8")

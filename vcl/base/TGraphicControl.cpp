@@ -13,12 +13,29 @@ void TGraphicControl::invalidate()
         Parent()->widget()->update(BoundsRect());
 }
 
+namespace {
+
+TGraphicControl *visibleGraphic(TControl *control)
+{
+    auto *graphic = dynamic_cast<TGraphicControl *>(control);
+    return graphic && graphic->Visible() ? graphic : nullptr;
+}
+
+} // namespace
+
 void TGraphicControl::paintChildren(QPainter &painter, TWinControl &parent, const QRegion &region)
 {
     painter.fillRect(region.boundingRect(), colorToQColor(parent.Color()));
-    for (TControl *control : parent.Controls()) {
-        auto *graphic = dynamic_cast<TGraphicControl *>(control);
-        if (!graphic || !graphic->Visible() || !region.intersects(graphic->BoundsRect()))
+    const std::vector<TControl *> &controls = parent.Controls();
+    for (auto control = controls.begin(); control != controls.end(); ++control) {
+        TGraphicControl *graphic = visibleGraphic(*control);
+        if (!graphic || !region.intersects(graphic->BoundsRect()))
+            continue;
+        const bool covered = std::any_of(control + 1, controls.end(), [graphic](TControl *above) {
+            const TGraphicControl *cover = visibleGraphic(above);
+            return cover && cover->isOpaque() && cover->BoundsRect().contains(graphic->BoundsRect());
+        });
+        if (covered)
             continue;
         painter.save();
         painter.translate(graphic->BoundsRect().topLeft());

@@ -22,8 +22,12 @@ public:
     // Asks the parent to repaint the control's rectangle from the event loop.
     void invalidate();
 
+    // Whether paint() covers every pixel of the control's rectangle.
+    virtual bool isOpaque() const { return false; }
+
     // A window's picture of its painted controls: its colour, then each visible painted
-    // control that meets region, in creation order, clipped to its own rectangle.
+    // control that meets region, in creation order, clipped to its own rectangle. A control
+    // that a later opaque one covers whole is not painted at all.
     static void paintChildren(QPainter &painter, TWinControl &parent, const QRegion &region);
 
 protected:

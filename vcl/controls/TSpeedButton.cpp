@@ -36,7 +36,8 @@ QImage readGlyph(const DfmProperty &property)
 void TSpeedButton::setGlyph(const QImage &glyph)
 {
     m_glyph = glyph;
-    updateDrawnGlyph();
+    // Made when the button is painted: a button that another one covers never needs it.
+    m_drawnGlyph = QImage();
     invalidate();
 }
 
@@ -51,10 +52,6 @@ void TSpeedButton::setTransparent(bool transparent)
 // Every pixel of the bottom-left pixel's colour lets the face show through.
 void TSpeedButton::updateDrawnGlyph()
 {
-    if (m_glyph.isNull()) {
-        m_drawnGlyph = QImage();
-        return;
-    }
     m_drawnGlyph = m_glyph.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = m_drawnGlyph.pixel(0, m_drawnGlyph.height() - 1);
     for (int y = 0; y < m_drawnGlyph.height(); ++y) {
@@ -78,7 +75,9 @@ QPoint TSpeedButton::glyphOrigin(QSize buttonSize, QSize glyphSize, bool down)
 
 void TSpeedButton::paint(QPainter &painter)
 {
-    const Look current{QSize(Width(), Height()), m_down, m_transparent, m_drawnGlyph.cacheKey(),
+    if (m_drawnGlyph.isNull() && !m_glyph.isNull())
+        updateDrawnGlyph();
+    const Look current{QSize(Width(), Height()), m_down, m_transparent, m_glyph.cacheKey(),
                        QApplication::palette().cacheKey(), painter.device()->devicePixelRatio()};
     paintPicture(painter, current, m_paintedLook);
 }

@@ -36,6 +36,8 @@ public:
     bool isPressedWithoutMouse() const { return m_pressedWithoutMouse; }
 
     void paint(QPainter &painter) override;
+    // The face and its frame fill the whole rectangle.
+    bool isOpaque() const override { return true; }
 
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -62,7 +64,7 @@ private:
     void updateDrawnGlyph();
 
     QImage m_glyph;
-    QImage m_drawnGlyph; // the glyph with its transparent colour cleared
+    QImage m_drawnGlyph; // the glyph with its transparent colour cleared, once painted
     bool m_transparent = true;
     bool m_down = false;
     bool m_tracking = false;

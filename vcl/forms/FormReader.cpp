@@ -5,6 +5,7 @@
 #include "PropertyValue.h"
 #include "TForm.h"
 
+#include <QApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -104,6 +105,34 @@ TComponent *createChild(TForm &form, const DfmObject &object)
     return child;
 }
 
+// A text box lays out its empty document in the application's font as it is created, so
+// Qt would look up and load that font although no control shows it. While the components
+// are created the application's font is the form's own, which the form measures anyway.
+class FormFontWhileCreating
+{
+public:
+    explicit FormFontWhileCreating(const TForm &form)
+        : m_applicationFont(QApplication::font())
+    {
+        QApplication::setFont(form.Font().toQFont());
+    }
+    ~FormFontWhileCreating() { QApplication::setFont(m_applicationFont); }
+    FormFontWhileCreating(const FormFontWhileCreating &) = delete;
+    FormFontWhileCreating &operator=(const FormFontWhileCreating &) = delete;
+
+private:
+    QFont m_applicationFont;
+};
+
+void createChildren(TForm &form, const DfmObject &root)
+{
+    const FormFontWhileCreating formFont(form);
+    FieldBinder fields(form);
+    for (const DfmObject &object : root.children)
+        fields.bind(object, createChild(form, object));
+    fields.checkAllBound(root);
+}
+
 } // namespace
 
 void readForm(TForm &form, const DfmObject &root)
@@ -111,10 +140,7 @@ void readForm(TForm &form, const DfmObject &root)
     form.Name = root.name;
     form.beginLoading();
     readProperties(form, form, root);
-    FieldBinder fields(form);
-    for (const DfmObject &object : root.children)
-        fields.bind(object, createChild(form, object));
-    fields.checkAllBound(root);
+    createChildren(form, root);
     form.finishReading();
     for (TComponent *component : form.Components())
         component->Loaded();

@@ -53,7 +53,7 @@ MouseRouter::MouseRouter(TControl &window, HitTest controlAt)
 {
 }
 
-void MouseRouter::press(const QMouseEvent &event, bool doubleClick)
+void MouseRouter::pressed(const QMouseEvent &event, bool doubleClick)
 {
     const std::optional<TMouseButton> button = mouseButton(event.button());
     if (!button)
@@ -71,7 +71,7 @@ void MouseRouter::press(const QMouseEvent &event, bool doubleClick)
     deliver(target, pos, [&](TControl &control, int x, int y) { control.MouseDown(*button, shift, x, y); });
 }
 
-void MouseRouter::move(const QMouseEvent &event)
+void MouseRouter::moved(const QMouseEvent &event)
 {
     const QPoint pos = clientPos(event);
     TControl *target = m_capture ? m_capture : m_controlAt(pos);
@@ -79,7 +79,7 @@ void MouseRouter::move(const QMouseEvent &event)
     deliver(target, pos, [&](TControl &control, int x, int y) { control.MouseMove(shift, x, y); });
 }
 
-void MouseRouter::release(const QMouseEvent &event)
+void MouseRouter::released(const QMouseEvent &event)
 {
     const std::optional<TMouseButton> button = mouseButton(event.button());
     if (!button)

@@ -23,9 +23,9 @@ public:
 
     MouseRouter(TControl &window, HitTest controlAt);
 
-    void press(const QMouseEvent &event, bool doubleClick);
-    void move(const QMouseEvent &event);
-    void release(const QMouseEvent &event);
+    void pressed(const QMouseEvent &event, bool doubleClick);
+    void moved(const QMouseEvent &event);
+    void released(const QMouseEvent &event);
     // The platform's cancel mode, when the window loses activation or the grab while the
     // capture is held: the capture control gets a left release at (-1, -1).
     void cancelMode();

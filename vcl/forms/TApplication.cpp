@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "ClientSideFrame.h"
 #include "EventDispatch.h"
 #include "TForm.h"
 
@@ -69,6 +70,14 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// On Wayland no window stands for another on the taskbar, so the application window would be
+// a stray window of its own, and the title bars are Qt's, with buttons that a fixed-size tool
+// window cannot honour.
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 } // namespace
 
@@ -141,11 +150,16 @@ void TApplication::formCreated(TForm *form)
 
 int TApplication::Run()
 {
-    d->window->show();
+    if (!onWayland())
+        d->window->show();
     if (m_mainForm) {
+        QWidget *window = m_mainForm;
+        if (onWayland())
+            window = new ClientSideFrame(m_mainForm);
         m_mainForm->show();
-        m_mainForm->raise();
-        m_mainForm->activateWindow();
+        window->show();
+        window->raise();
+        window->activateWindow();
     }
     QApplication::exec();
     return 0;

@@ -5,6 +5,7 @@
 #include "PropertyValue.h"
 #include "TGraphicControl.h"
 #include "TSpeedButton.h"
+#include "WindowFrame.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -13,8 +14,10 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -198,6 +201,17 @@ void TForm::destroyComponent(TComponent *component)
                                [component](const std::unique_ptr<TComponent> &owned) { return owned.get() == component; }));
 }
 
+QPoint TForm::fittedTopLeft(const QRect &frame, const QRect &workArea)
+{
+    const auto fitted = [](int start, int length, int areaStart, int areaLength) {
+        if (length >= areaLength)
+            return areaStart;
+        return std::clamp(start, areaStart, areaStart + areaLength - length);
+    };
+    return QPoint(fitted(frame.x(), frame.width(), workArea.x(), workArea.width()),
+                  fitted(frame.y(), frame.height(), workArea.y(), workArea.height()));
+}
+
 TControl *TForm::controlAt(const QPoint &pos) const
 {
     if (childAt(pos))
@@ -304,8 +318,40 @@ bool TForm::event(QEvent *event)
     return result;
 }
 
+void TForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || !isWindow())
+        return;
+    // Before the window manager has framed the window, the client area alone is fitted;
+    // once it shows, with its frame. Afterwards the user may move it anywhere.
+    fitIntoWorkArea();
+    windowHandle()->installEventFilter(this);
+}
+
+void TForm::fitIntoWorkArea()
+{
+    const QMargins margins = windowFrameMargins(windowHandle());
+    const QRect frame = geometry().marginsAdded(margins);
+    const QPoint topLeft = fittedTopLeft(QRect(QPoint(Left(), Top()), frame.size()), screen()->availableGeometry());
+    if (topLeft == frame.topLeft())
+        return;
+    setBounds(topLeft.x(), topLeft.y(), Width(), Height());
+    // Placed by its client area: Qt's own figure of the frame can be that of a frame still
+    // being built.
+    setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), size()));
+}
+
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle()) {
+        // Shown, the window has its frame.
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            windowHandle()->removeEventFilter(this);
+            fitIntoWorkArea();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     // The hint goes as soon as the windowed controls see the mouse or a key.
     switch (event->type()) {
     case QEvent::Enter:
@@ -377,25 +423,25 @@ void TForm::paintEvent(QPaintEvent *event)
 void TForm::mousePressEvent(QMouseEvent *event)
 {
     m_hints->cancel();
-    m_mouse.press(*event, false);
+    m_mouse.pressed(*event, false);
 }
 
 void TForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_hints->cancel();
-    m_mouse.press(*event, true);
+    m_mouse.pressed(*event, true);
 }
 
 void TForm::mouseMoveEvent(QMouseEvent *event)
 {
     m_hints->mouseMoved(controlAt(event->position().toPoint()), event->globalPosition().toPoint());
-    m_mouse.move(*event);
+    m_mouse.moved(*event);
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent *event)
 {
     m_hints->cancel();
-    m_mouse.release(*event);
+    m_mouse.released(*event);
 }
 
 void TForm::wheelEvent(QWheelEvent *event)
@@ -469,7 +515,7 @@ void TForm::colorChanged()
 {
     // As with the platform's child windows, a windowed control that keeps its own colour
     // is not repainted for the form's; those that follow it repaint themselves.
-    QRegion changed(rect());
+    QRegion changed(0, 0, width(), height());
     for (TControl *control : Controls()) {
         if (auto *windowed = dynamic_cast<TWinControl *>(control);
             windowed && windowed->Visible() && !windowed->ParentColor())

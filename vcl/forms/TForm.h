@@ -111,6 +111,11 @@ public:
     // Destroys one component now; afterwards the form holds nothing of it.
     void destroyComponent(TComponent *component);
 
+    // Where a window whose frame is the rectangle goes on a screen with the work area: where
+    // it is when it fits there, else moved just enough to fit, and to the work area's left or
+    // top edge where the window is wider or taller than the work area.
+    static QPoint fittedTopLeft(const QRect &frame, const QRect &workArea);
+
     // The topmost visible painted control at a client position; nullptr where there is
     // none or a windowed control lies above.
     TControl *controlAt(const QPoint &pos) const;
@@ -140,6 +145,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -162,6 +168,7 @@ protected:
 private:
     void firstActivation();
     bool pressDefaultButton(QKeyEvent *event);
+    void fitIntoWorkArea();
     void updateWindowFlags();
     void updateOpacity();
     void updateTitle();

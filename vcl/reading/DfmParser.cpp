@@ -2,6 +2,8 @@
 
 #include "Exception.h"
 
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -32,15 +34,26 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' || isNewline(c);
 }
 
-int hexValue(QChar c)
+// Binary data is read through a table: the hex digits' values, blanks and everything else.
+constexpr std::uint8_t binaryBlank = 16;
+constexpr std::uint8_t binaryOther = 17;
+constexpr std::array<std::uint8_t, 128> binaryClasses = [] {
+    std::array<std::uint8_t, 128> classes{};
+    classes.fill(binaryOther);
+    for (int c = 0; c < 10; ++c)
+        classes['0' + c] = std::uint8_t(c);
+    for (int c = 0; c < 6; ++c) {
+        classes['a' + c] = std::uint8_t(10 + c);
+        classes['A' + c] = std::uint8_t(10 + c);
+    }
+    for (char c : {' ', '\t', '\f', '\v', '\n', '\r'})
+        classes[std::size_t(c)] = binaryBlank;
+    return classes;
+}();
+
+std::uint8_t binaryClass(QChar c)
 {
-    if (isDigit(c))
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
+    return c.unicode() < binaryClasses.size() ? binaryClasses[c.unicode()] : binaryOther;
 }
 
 QString describeChar(char32_t code)
@@ -381,28 +394,36 @@ void DfmParser::lexBinary(Token &token)
 {
     const int line = m_line;
     ++m_pos;
-    QByteArray bytes;
+    // Pictures make up most of a layout: their bytes are sized once, up to the closing
+    // brace, and written in place.
+    const qsizetype close = m_text.indexOf(u'}', m_pos);
+    const qsizetype end = close < 0 ? m_text.size() : close;
+    QByteArray bytes((end - m_pos) / 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    const QChar *text = m_text.constData();
     int high = -1;
-    for (;;) {
-        if (m_pos < m_text.size() && isBlank(m_text[m_pos]))
+    while (m_pos < end) {
+        const std::uint8_t nibble = binaryClass(text[m_pos]);
+        if (nibble == binaryBlank) {
             skipWhitespace();
-        if (m_pos >= m_text.size())
-            fail(line, QStringLiteral("unterminated binary data"));
-        const QChar c = m_text[m_pos++];
-        if (c == u'}')
-            break;
-        const int nibble = hexValue(c);
-        if (nibble < 0)
-            fail(m_line, QStringLiteral("bad character %1 in binary data").arg(describeChar(codePointAt(m_pos - 1))));
+            continue;
+        }
+        if (nibble == binaryOther)
+            fail(m_line, QStringLiteral("bad character %1 in binary data").arg(describeChar(codePointAt(m_pos))));
+        ++m_pos;
         if (high < 0) {
             high = nibble;
         } else {
-            bytes += char(high << 4 | nibble);
+            *out++ = char(high << 4 | nibble);
             high = -1;
         }
     }
+    if (close < 0)
+        fail(line, QStringLiteral("unterminated binary data"));
+    m_pos = close + 1;
     if (high >= 0)
         fail(line, QStringLiteral("odd number of hex digits in binary data"));
+    bytes.truncate(out - bytes.constData());
     token.kind = TokenKind::Binary;
     token.binary = std::move(bytes);
 }

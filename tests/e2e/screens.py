@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The window on screens of every size, at twice the resolution, and on a 16-bit X server.
+
+Where the window fits the work area at its place (200, 129) it stands there; where it does not,
+it is moved just enough to fit, and to the work area's edge where it is wider or taller than
+the work area. The whole answer face is on screen wherever the screen holds the window, and
+the first question can be read everywhere. Twice the resolution, asked of Qt by
+QT_SCALE_FACTOR=2 or of X by "Xft.dpi: 192", makes the same window, twice as large.
+
+Usage: screens.py PROGRAM JOURNEY
+"""
+
+import sys
+
+import program_window as pw
+from questionnaire import FACE, MEMO1
+from xsession import SETTLE, Expectations, JourneyFailure, Rect, XSession, run_journeys
+
+# Channels of a 16-bit server keep 5 or 6 bits: a colour read back differs by up to 255/31.
+SIXTEEN_BIT_TOLERANCE = 9
+# The first line of the question text, counted from the text box's top: the box's frame and
+# margin above it, one line of the font below.
+FIRST_LINE = (2, 26)
+
+
+def fitted(start, length, area_length):
+    if length >= area_length:
+        return 0
+    return min(max(start, 0), area_length - length)
+
+
+def expected_top_left(frame, screen):
+    return (fitted(pw.OUTER_TOP_LEFT[0], frame.width, screen[0]),
+            fitted(pw.OUTER_TOP_LEFT[1], frame.height, screen[1]))
+
+
+def on_screen(rect, screen):
+    return rect.x >= 0 and rect.y >= 0 and rect.right <= screen[0] and rect.bottom <= screen[1]
+
+
+def screen_rect(session, form, design):
+    """A rectangle of the stored layout on the screen, scaled as the window scales it."""
+    height = pw.window_font_text_height(session)
+    client = session.client_geometry(form)
+    x, y, width, height_ = design
+    left, top = pw.scaled(x, height), pw.scaled(y, height)
+    return Rect(client.x + left, client.y + top,
+                pw.scaled(x + width, height) - left, pw.scaled(y + height_, height) - top)
+
+
+def first_line_report(picture, memo, screen):
+    """Why the question's first line cannot be read whole on the picture; empty when it can.
+
+    The text is dark on the box's light ground and centred in it: its dark pixels must lie on
+    the screen, clear of the screen's edges, which would cut it.
+    """
+    top, bottom = memo.y + FIRST_LINE[0], memo.y + FIRST_LINE[1]
+    if top < 0 or bottom > screen[1]:
+        return [f"the first line of the question, rows {top} to {bottom}, is not on the {screen} screen"]
+    left, right = max(memo.x + 2, 0), min(memo.right - 2, screen[0])
+    dark = [x for y in range(top, bottom) for x in range(left, right) if max(picture.pixel(x, y)) < 64]
+    if not dark:
+        return [f"no text in the first line of the question (columns {left} to {right}, rows {top} to {bottom})"]
+    if min(dark) <= 0 or max(dark) >= screen[0] - 1:
+        return [f"the first line of the question runs from column {min(dark)} to {max(dark)}, "
+                f"off the {screen[0]} pixels of the screen"]
+    return []
+
+
+def placed_frame(session, form, screen, expect, slack=0):
+    """The frame once the window manager has framed it and the program has placed it, within
+    slack pixels."""
+    def probe():
+        return session.frame_geometry(form)
+
+    frame = session.poll(probe, lambda r: r.width > session.client_geometry(form).width, SETTLE, "the window framed")
+    wanted = expected_top_left(frame, screen)
+    try:
+        return session.poll(probe, lambda r: abs(r.x - wanted[0]) <= slack and abs(r.y - wanted[1]) <= slack, SETTLE,
+                            f"the frame at {wanted} (±{slack}) on the {screen} screen")
+    except JourneyFailure as failure:
+        expect.true("the window's place", False, str(failure))
+        return probe()
+
+
+def screen_size(width, height):
+    def journey_body(program, journey):
+        screen = (width, height)
+        with XSession(journey, screen_size=screen) as session:
+            session.start_program(program)
+            form = session.find_window(pw.TITLE)
+            expect = Expectations()
+            frame = placed_frame(session, form, screen, expect)
+            face = screen_rect(session, form, FACE)
+            memo = screen_rect(session, form, MEMO1)
+            print(f"frame {frame} on the {width}x{height} screen, answer face {face}")
+            if frame.width <= width and frame.height <= height:
+                expect.true("the whole window is on the screen", on_screen(frame, screen), frame)
+                expect.true("the whole answer face is on the screen", on_screen(face, screen), face)
+            picture = pw.wait_background(session, pw.background_screen_points(session, form)[:1], pw.MAROON)
+            for problem in first_line_report(picture, memo, screen):
+                expect.true(problem, False, memo)
+            expect.done()
+    return journey_body
+
+
+def set_x_resolution(session, dpi):
+    """What a desktop's settings do for a high-resolution screen: Xft.dpi on the root window."""
+    session.set_root_string("RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n")
+
+
+def client_picture(session, program, extra_env=None, dpi=None):
+    """The client area and its picture with question 1 up, in device pixels."""
+    if dpi:
+        set_x_resolution(session, dpi)
+    session.start_program(program, extra_env=extra_env)
+    form = session.find_window(pw.TITLE)
+    expect = Expectations()
+    # At twice the resolution Qt places the frame in its own pixels, half a screen pixel each.
+    placed_frame(session, form, session.screen_size, expect, slack=1)
+    expect.done()
+    client = session.client_geometry(form)
+    height = pw.window_font_text_height(session)
+    x, y = pw.BACKGROUND_POINTS[0]
+    point = (client.x + 2 * pw.scaled(x, height), client.y + 2 * pw.scaled(y, height))
+    return client, pw.wait_background(session, [point], pw.MAROON).crop(client)
+
+
+def twice_the_resolution(program, journey):
+    pictures = []
+    for name, extra_env, dpi in (("scale_factor", {"QT_SCALE_FACTOR": "2"}, None), ("xft_dpi", None, 192)):
+        with XSession(f"{journey}-{name}") as session:
+            client, picture = client_picture(session, program, extra_env, dpi)
+            expected = tuple(2 * pw.scaled(v, pw.window_font_text_height(session)) for v in pw.DESIGN_CLIENT_SIZE)
+            print(f"{name}: client area {client}")
+            if (client.width, client.height) != expected:
+                raise JourneyFailure(f"client size {client.width}x{client.height} by {name}, expected {expected}")
+            pictures.append(picture)
+    first, second = pictures
+    differing = sum(1 for i in range(0, len(first.rgb), 3) if first.rgb[i:i + 3] != second.rgb[i:i + 3])
+    share = 100 * differing / (first.width * first.height)
+    print(f"{differing} pixels ({share:.2f} %) differ between the two windows")
+    # The caret blinks in the question text; everything else is drawn alike.
+    if share > 0.5:
+        raise JourneyFailure(f"{share:.2f} % of the pixels differ between QT_SCALE_FACTOR=2 and Xft.dpi: 192")
+
+
+def sixteen_bit(compositor):
+    def journey_body(program, journey):
+        with XSession(journey, compositor=compositor, depth=16) as session:
+            session.start_program(program)
+            form = session.find_window(pw.TITLE)
+            expected, tolerance = pw.expected_background(session, form)
+            picture = pw.wait_background(session, pw.background_screen_points(session, form), expected,
+                                         tolerance + SIXTEEN_BIT_TOLERANCE)
+            print(f"background {expected} (±{tolerance + SIXTEEN_BIT_TOLERANCE}) on a 16-bit server")
+            expect = Expectations()
+            for problem in first_line_report(picture, screen_rect(session, form, MEMO1), session.screen_size):
+                expect.true(problem, False, None)
+            expect.done()
+    return journey_body
+
+
+JOURNEYS = {
+    "screen_1280x1024": screen_size(1280, 1024),
+    "screen_1024x600": screen_size(1024, 600),
+    "screen_800x600": screen_size(800, 600),
+    "screen_640x480": screen_size(640, 480),
+    "twice_the_resolution": twice_the_resolution,
+    "sixteen_bit": sixteen_bit(compositor=False),
+    "sixteen_bit_composited": sixteen_bit(compositor=True),
+}
+
+if __name__ == "__main__":
+    sys.exit(run_journeys(JOURNEYS, __doc__))

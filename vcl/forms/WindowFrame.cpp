@@ -1,0 +1,52 @@
+#include "WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#ifdef VCL_HAS_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+std::optional<QMargins> publishedFrameExtents(const QWindow *window)
+{
+    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const char name[] = "_NET_FRAME_EXTENTS";
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, sizeof name - 1, name), nullptr), &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, false, xcb_window_t(window->winId()), atom->atom,
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr),
+        &std::free);
+    if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16)
+        return std::nullopt;
+    // Screen pixels; the window's geometry is in Qt's, which QT_SCALE_FACTOR makes larger.
+    const auto *extents = static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
+    const qreal ratio = window->devicePixelRatio();
+    const auto logical = [ratio](uint32_t pixels) { return qRound(pixels / ratio); };
+    return QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3]));
+}
+
+} // namespace
+
+QMargins windowFrameMargins(const QWindow *window)
+{
+    return publishedFrameExtents(window).value_or(window->frameMargins());
+}
+#else
+QMargins windowFrameMargins(const QWindow *window)
+{
+    return window->frameMargins();
+}
+#endif
