@@ -76,6 +76,16 @@ TEST_F(KeyboardTest, AMouseAnswerLeavesTheFocusWhereItWas)
     EXPECT_EQ(QApplication::focusWidget(), form().rb1);
 }
 
+TEST_F(KeyboardTest, AnOptionHiddenWithTheFocusPassesItToATextBoxNotToAFace)
+{
+    answerUntil(form(), 34);
+    form().rb2->setFocus(Qt::MouseFocusReason);
+    answer(form());
+    ASSERT_EQ(form().testRun().QuestionNo(), 35);
+    EXPECT_NE(dynamic_cast<TMemo *>(QApplication::focusWidget()), nullptr);
+    EXPECT_EQ(form().focusedPaintedControl(), nullptr) << "a mouse user sees no focus rectangle";
+}
+
 TEST_F(KeyboardTest, AtTheEndTheFocusGoesToTheScore)
 {
     answerUntil(form(), 34);

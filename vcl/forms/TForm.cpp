@@ -489,6 +489,18 @@ void TForm::firstActivation()
 
 bool TForm::focusNextPrevChild(bool next)
 {
+    // Qt also asks for the next stop when the control with the focus is hidden. Then the
+    // focus goes to a windowed control, as it did before the faces were stops, and a mouse
+    // user never sees a face's focus rectangle appear.
+    const QWidget *focused = focusWidget();
+    if (focused && focused != this && !focused->isVisible()) {
+        TControl *target = m_focusOrder.next(m_focusOrder.current(), next);
+        for (std::size_t i = 0; target && dynamic_cast<TGraphicControl *>(target) && i < Controls().size(); ++i)
+            target = m_focusOrder.next(target, next);
+        if (target && !dynamic_cast<TGraphicControl *>(target))
+            m_focusOrder.focus(target, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
     m_focusOrder.step(next);
     return true;
 }
