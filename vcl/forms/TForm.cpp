@@ -15,8 +15,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 #include <QWindow>
 
 #include <algorithm>
@@ -410,13 +409,15 @@ void TForm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     TGraphicControl::paintChildren(painter, *this, event->region());
-    // The focused painted control shows the style's focus rectangle inside its frame.
+    // The focused painted control shows a focus ring inside its frame, white within black,
+    // which stands out on a picture of any colour.
     if (TGraphicControl *focused = focusedPaintedControl(); focused && isShowing(focused)) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = focused->BoundsRect().adjusted(3, 3, -3, -3);
-        option.backgroundColor = palette().color(QPalette::Button);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        const QRect ring = focused->BoundsRect().adjusted(3, 3, -4, -4);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(ring);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(ring.adjusted(1, 1, -1, -1));
     }
 }
 
