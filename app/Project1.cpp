@@ -1,9 +1,14 @@
 // Start-up and shutdown: the application, its title, the one window from its stored
 // layout, and the event loop until that window closes.
 #include "AccessibleFactory.h"
+#include "DescriptorLimit.h"
 #include "Exception.h"
 #include "FontConfigurationLoader.h"
 #include "PlatformChoice.h"
+#include "PlatformStartGuard.h"
+#include "RuntimeDirectory.h"
+#include "SessionBus.h"
+#include "StandardDescriptors.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -13,12 +18,20 @@
 
 int main(int, char *argv[])
 {
+    StandardDescriptors::openClosedOnes();
+    if (!DescriptorLimit::ensure())
+        return 1;
+    RuntimeDirectory::settle();
+    SessionBus::preventAutolaunch();
+
     FontConfigurationLoader fontConfiguration;
     preferX11WhereAnXServerAnswers();
     // The program takes no command line: Qt is shown only the program's name.
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
+    PlatformStartGuard startGuard;
     QApplication qtApplication(qtArgc, qtArgv);
+    startGuard.started();
     fontConfiguration.wait();
 
     // Lets the desktop match the window to its menu entry.

@@ -78,6 +78,8 @@ void drawAll(const std::string &folder)
     const Raster icon = drawIcon(32);
     ImageFiles::save(icon, folder + "/MainIcon.ico");
     ImageFiles::save(icon, folder + "/MainIcon.png");
+    // The window's icon at run time: Qt reads BMP itself, without libpng and zlib.
+    ImageFiles::save(icon, folder + "/MainIcon.bmp");
     std::filesystem::create_directories(folder + "/icons");
     for (int size : {48, 64, 128, 256})
         ImageFiles::save(drawIcon(size), folder + "/icons/zhutkomer-" + std::to_string(size) + ".png");

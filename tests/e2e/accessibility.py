@@ -147,6 +147,10 @@ class Control:
     def showing(self):
         return SHOWING in self.states()
 
+    def insert_text(self, position, text):
+        """Inserts through the editable-text interface, as assistive technology edits."""
+        return self._ask("InsertText", lambda: self.accessible.queryEditableText().insertText(position, text, len(text)))
+
     def extents(self):
         """(x, y, width, height) on the screen."""
         return tuple(self._ask("GetExtents", lambda: self.accessible.queryComponent().getExtents(

@@ -3,8 +3,9 @@
 clicks, drags and chords of all three buttons in and outside the window, keys and typing into
 the text boxes, the focus taken away by another window and given back.
 
-The program must live through all of it: at the end it is still running and ends with code 0
-on a close request, or it has already ended with code 0 (the exit face or the close box). A
+The program must live through all of it: at the end it is still running, answers a ping
+within a bound, holds under 100 MiB and ends with code 0 on a close request, or it has already
+ended with code 0 (the exit face or the close box). A
 program that ends within the time starts again in a fresh session, until the time is spent.
 
 Usage: monkey.py PROGRAM [--seed N] [--seconds S]
@@ -19,7 +20,7 @@ import time
 
 import program_window as pw
 from questionnaire import FACE, MEMO1, MEMO2, MEMO3, OPTIONS, WindowPlaces
-from xsession import SCREEN_SIZE, SETTLE, JourneyFailure, Rect, XSession
+from xsession import PING, SCREEN_SIZE, SETTLE, JourneyFailure, Rect, XSession
 
 DEFAULT_SEED = 20240611
 DEFAULT_SECONDS = 60
@@ -30,6 +31,8 @@ OTHER_GEOMETRY = (980, 200, 260, 300)
 KEYS = ["Tab", "shift+Tab", "Return", "space", "BackSpace", "Delete", "Escape", "Up", "Down", "Left", "Right",
         "Home", "End", "ctrl+a", "ctrl+z", "ctrl+c", "ctrl+x", "ctrl+v", "a", "z", "q", "1", "0", "Cyrillic_zhe", "Cyrillic_a"]
 WORDS = ["maniac", "110", "da", "net", "xyz"]
+# What a program that pasted its memos full may hold at the end of a life.
+MEMORY_BOUND_MIB = 100
 
 
 class MonkeySession(XSession):
@@ -157,6 +160,17 @@ class Monkey:
         return [c for button in sorted(self.held) for c in self.up(button)]
 
 
+def still_well(session, form, running, number):
+    """At the end of a life: the program answers a ping within the bound and stays small."""
+    answered = session.answers_ping(form, PING)
+    resident = running.resident_mib()
+    if answered is None or resident >= MEMORY_BOUND_MIB:
+        answer = "no answer to a ping" if answered is None else f"a ping answered in {1000 * answered:.0f} ms"
+        raise JourneyFailure(f"life {number}: at the end {answer} within {PING} s, {resident:.0f} MiB resident "
+                             f"(bound {MEMORY_BOUND_MIB} MiB); program output:\n{running.log_tail()}")
+    return answered, resident
+
+
 def life(program, number, rng, deadline, workdir):
     """One run of the program under random events until it ends or the time is up; a summary."""
     with MonkeySession(f"monkey-{number}", workdir=workdir) as session:
@@ -180,8 +194,10 @@ def life(program, number, rng, deadline, workdir):
                 session.run(["xdotool", *monkey.release_all()], check=False)
                 how = "ended at the last releases"
             if running.running():
+                answered, resident = still_well(session, form, running, number)
                 session.close_request(form)
-                how = "alive, closed by a close request"
+                how = (f"alive (a ping answered in {1000 * answered:.0f} ms, {resident:.0f} MiB resident), "
+                       "closed by a close request")
                 running.wait_exit(after=f"after the close request that ended life {number}")
         code = running.popen.returncode
         seconds = time.monotonic() - started

@@ -43,6 +43,9 @@ WINDOW_APPEAR = 20
 SETTLE = 5
 PROGRAM_EXIT = 5
 TOOL_CALL = 15
+# An event loop that answers at all answers a ping within milliseconds; a loaded machine
+# may hold it up for a second or two.
+PING = 5
 
 # A harness killed outright (a ctest timeout) must not leave servers behind: util-linux's
 # setpriv starts each process with the parent-death signal set.
@@ -169,6 +172,14 @@ class Program:
 
     def running(self):
         return self.popen.poll() is None
+
+    def resident_mib(self):
+        """Resident memory (VmRSS) in MiB."""
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+        raise JourneyFailure(f"no resident memory in /proc/{self.pid}/status")
 
     def log_tail(self, lines=20):
         try:
@@ -331,9 +342,11 @@ class XSession:
 
     def _spawn(self, name, args, extra_env=None, **kwargs):
         log = open(self._log(name), "wb")
+        # A variable given as None is left out.
+        env = {key: value for key, value in {**self.env(), **(extra_env or {})}.items() if value is not None}
         try:
             process = subprocess.Popen([*DIE_WITH_HARNESS, *args], stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=subprocess.STDOUT, env={**self.env(), **(extra_env or {})},
+                                       stderr=subprocess.STDOUT, env=env,
                                        cwd=self.workdir, start_new_session=True, **kwargs)
         finally:
             log.close()
@@ -413,7 +426,10 @@ class XSession:
 
     def _stop(self):
         if self._x is not None:
-            self._x.close()
+            try:
+                self._x.close()
+            except xerror.ConnectionClosedError:
+                pass  # a journey killed the server
             self._x = None
         for _, process in reversed(self._processes):
             end_process_group(process)
@@ -478,6 +494,10 @@ class XSession:
         popen = self._spawn("program", [path, *args], extra_env)
         self.program = Program(popen, self._log("program"), started)
         return self.program
+
+    def process(self, name):
+        """A process the session started (e.g. "xvfb", "openbox")."""
+        return next(process for started, process in self._processes if started == name)
 
     # --- windows and properties -----------------------------------------------------
 
@@ -631,6 +651,44 @@ class XSession:
     def delete_window(self, window):
         """WM_DELETE_WINDOW sent straight to the client, as a window manager does."""
         self._client_message(window, "WM_PROTOCOLS", ["WM_DELETE_WINDOW", 0], to_root=False)
+
+    def answers_ping(self, window, timeout=PING):
+        """Seconds until the client of the window answers a _NET_WM_PING, as a window manager
+        asks whether a program still answers; None without an answer within the bound."""
+        connection = connect(self.display)
+        if connection is None:
+            raise JourneyFailure(f"cannot open display {self.display}")
+        try:
+            root = connection.screen().root
+            # Qt answers to the root for clients that watch its structure (and for the window
+            # manager, which redirects it); other toolkits answer for its substructure.
+            root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
+            protocols, ping = connection.intern_atom("WM_PROTOCOLS"), connection.intern_atom("_NET_WM_PING")
+            stamp = int(time.monotonic() * 1000) & 0x7FFFFFFF
+            message = xevent.ClientMessage(window=window, client_type=protocols,
+                                           data=(32, [ping, stamp, window, 0, 0]))
+            connection.create_resource_object("window", window).send_event(message, event_mask=X.NoEventMask)
+            connection.flush()
+            sent = time.monotonic()
+            while True:
+                while connection.pending_events():
+                    reply = connection.next_event()
+                    if (reply.type == X.ClientMessage and reply.client_type == protocols
+                            and list(reply.data[1][:2]) == [ping, stamp]):
+                        return time.monotonic() - sent
+                left = sent + timeout - time.monotonic()
+                if left <= 0:
+                    return None
+                select.select([connection.fileno()], [], [], left)
+        finally:
+            connection.close()
+
+    def ping(self, window, timeout=PING):
+        """Seconds the program of the window took to answer a ping; a failure without answer."""
+        seconds = self.answers_ping(window, timeout)
+        if seconds is None:
+            raise JourneyFailure(f"window {window:#x} did not answer a ping within {timeout} s")
+        return seconds
 
     def activate(self, window):
         """The activation request a pager makes (_NET_ACTIVE_WINDOW), as xdotool's windowactivate."""

@@ -201,11 +201,15 @@ class IconTest(unittest.TestCase):
         middle = [rows[y][x] for y in range(8, 24) for x in range(8, 24)]
         self.assertGreater(sum(min(p) >= 170 for p in middle) / len(middle), 0.3, "a pale face")
 
-    def test_window_icon_is_the_same_picture(self):
+    def test_window_and_installed_icons_are_the_same_picture(self):
         _, rows, _ = self.read_ico()
         width, height, png_rows = read_png((FOLDER / "MainIcon.png").read_bytes())
         self.assertEqual((width, height), (32, 32))
         self.assertEqual(png_rows, rows)
+        bitmap = (FOLDER / "MainIcon.bmp").read_bytes()
+        self.assertEqual(bitmap[:2], b"BM")
+        self.assertEqual(struct.unpack_from("<IiiHHI", bitmap, 14), (40, 32, 32, 1, 24, 0), "bottom-up, 24 bits")
+        self.assertEqual(bottom_up_pixels(bitmap, 54, 32, 32, 32 * 3), rows)
 
     def test_theme_icons(self):
         for size in (48, 64, 128, 256):

@@ -89,9 +89,11 @@ TEST(TTimerEvents, FirstOneIntervalAfterTheStartThenEveryIntervalWithoutDrift)
     ticks.clock.start();
     timer.setEnabled(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.times.size() >= 8; }, 5000));
-    EXPECT_GE(ticks.times.front(), 50);
+    // A busy machine makes events late, never early: a late first one shortens the
+    // average period of the rest, so the schedule is checked event by event.
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_GE(ticks.times[i], 50 * qint64(i + 1)) << "event " << i + 1 << " came before its turn";
     const double period = double(ticks.times[7] - ticks.times[0]) / 7;
-    EXPECT_GE(period, 49.0);
     EXPECT_LE(period, 60.0);
 }
 
@@ -262,9 +264,10 @@ TEST(TTimerFlicker, EachEventIsOnScreenForAFrameBeforeTheNextComes)
         EXPECT_EQ(maroon.shownBefore, QColor(255, 0, 0)) << "period " << i / 2;
         redAt.push_back(red.at);
     }
-    EXPECT_GE(redAt.front(), 100);
+    // Late on a busy machine, never early: each red event in its turn or after it.
+    for (std::size_t i = 0; i < redAt.size(); ++i)
+        EXPECT_GE(redAt[i], 100 * qint64(i + 1)) << "period " << i;
     const double period = double(redAt.back() - redAt.front()) / double(redAt.size() - 1);
-    EXPECT_GE(period, 99.0);
     EXPECT_LE(period, 110.0);
 }
 

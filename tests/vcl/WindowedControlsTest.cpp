@@ -3,12 +3,17 @@
 #include "TRadioButton.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -182,6 +187,117 @@ TEST(MemoTest, SelectionShowsOnlyWhileTheBoxHasTheFocus)
     other->setFocus();
     ASSERT_TRUE(waitFor([&] { return !memo->hasFocus(); }));
     EXPECT_EQ(pixelsOf(memo->grab().toImage(), highlight), 0);
+}
+
+// A memo with a short text, its cursor at the end, focused, and ways for text to come in.
+class FullMemoTest : public ::testing::Test
+{
+protected:
+    TestForm form;
+    TMemo *memo = nullptr;
+
+    void SetUp() override
+    {
+        memo = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
+        memo->setBounds(0, 0, 200, 80);
+        memo->setText(QStringLiteral("Memo1"));
+        showAndActivate(form);
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+    }
+
+    void paste(const QString &text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    void drop(const QString &text)
+    {
+        QMimeData data;
+        data.setText(text);
+        // A drop comes after the drag has entered.
+        QDragEnterEvent enter(QPoint(150, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(memo->viewport(), &enter);
+        QDropEvent event(QPointF(150, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(memo->viewport(), &event);
+    }
+
+    QAccessibleEditableTextInterface *accessibleText()
+    {
+        return QAccessible::queryAccessibleInterface(memo)->editableTextInterface();
+    }
+};
+
+// Words, which lay out quickly; one long word takes a box tens of milliseconds a line.
+QString words(int length)
+{
+    return QString::fromUtf8("жуть ").repeated(length / 5 + 1).left(length);
+}
+
+TEST_F(FullMemoTest, TakesAtMostItsMaximumHoweverTheTextComes)
+{
+    const QString flood = words(TMemo::MaxLength + 10000);
+    struct Way
+    {
+        const char *how;
+        std::function<void()> bring;
+        QString kept;
+    };
+    const std::vector<Way> ways{
+        {"pasted", [&] { paste(flood); }, QStringLiteral("Memo1")},
+        {"dropped", [&] { drop(flood); }, QStringLiteral("Memo1")},
+        {"inserted by assistive technology", [&] { accessibleText()->insertText(0, flood); }, QStringLiteral("Memo1")},
+        {"replaced by assistive technology", [&] { accessibleText()->replaceText(0, 1, flood); }, QStringLiteral("emo1")},
+    };
+    for (const Way &way : ways) {
+        memo->setText(QStringLiteral("Memo1"));
+        memo->moveCursor(QTextCursor::End);
+        way.bring();
+        const QString text = memo->Text();
+        EXPECT_EQ(text.size(), TMemo::MaxLength) << way.how;
+        EXPECT_TRUE(text.contains(way.kept)) << way.how << ": what came in is cut, the rest kept";
+    }
+    memo->setText(flood);
+    EXPECT_EQ(memo->Text(), flood.left(TMemo::MaxLength)) << "set by the program";
+}
+
+TEST_F(FullMemoTest, TypingStopsAtTheMaximum)
+{
+    const QString full = words(TMemo::MaxLength - 2);
+    memo->setText(full);
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("abcd"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->Text(), full + QStringLiteral("ab"));
+}
+
+TEST_F(FullMemoTest, PastingAllOfItAgainAndAgainStopsAtTheMaximum)
+{
+    memo->setText(words(TMemo::MaxLength / 3));
+    for (int round = 0; round < 6; ++round) {
+        memo->selectAll();
+        memo->copy();
+        memo->moveCursor(QTextCursor::End);
+        memo->paste();
+        EXPECT_EQ(memo->Text().size(), std::min(TMemo::MaxLength / 3 << (round + 1), TMemo::MaxLength)) << round;
+    }
+}
+
+TEST_F(FullMemoTest, ACharacterOutsideTheBasicPlaneIsCutWhole)
+{
+    const QString full = words(TMemo::MaxLength - 1);
+    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+    const std::vector<std::pair<const char *, std::function<void()>>> ways{
+        {"pasted", [&] { paste(faces); }},
+        {"inserted by assistive technology", [&] { accessibleText()->insertText(TMemo::MaxLength - 1, faces); }},
+    };
+    for (const auto &[how, bring] : ways) {
+        memo->setText(full);
+        memo->moveCursor(QTextCursor::End);
+        bring();
+        EXPECT_EQ(memo->Text(), full) << how;
+    }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "PropertyValue.h"
 
 #include <QMimeData>
+#include <QTextCursor>
+
+#include <algorithm>
 
 TMemo::TMemo()
 {
@@ -15,8 +18,17 @@ TMemo::TMemo()
     setTabChangesFocus(true);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     document()->setDocumentMargin(1);
+    // No edit history: for undo the document keeps every character that ever came in, the
+    // cut and replaced ones too, so a flood of pastes into a full box would grow it without
+    // end. Without a history the document frees what it no longer shows.
+    document()->setUndoRedoEnabled(false);
     setColor(clWindow);
     updateTextOption();
+    // The document reports the range of a change first and then that it changed; only once
+    // the change is complete may the excess be removed.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int charsAdded) { noteChange(position, charsAdded); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { cutToMaxLength(); });
 }
 
 void TMemo::setVisible(bool visible)
@@ -87,8 +99,48 @@ bool TMemo::canInsertFromMimeData(const QMimeData *source) const
 
 void TMemo::insertFromMimeData(const QMimeData *source)
 {
-    if (hasSomethingToPaste(source))
+    if (!hasSomethingToPaste(source))
+        return;
+    // A paste or drop takes only what fits: laying out text only to cut it again makes a
+    // flood of pastes into a full box slow.
+    const QTextCursor cursor = textCursor();
+    int room = MaxLength - (document()->characterCount() - 1) + (cursor.selectionEnd() - cursor.selectionStart());
+    const QString text = source->text();
+    if (text.size() <= room) {
         QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (room > 0 && text.at(room - 1).isHighSurrogate())
+        --room;
+    if (room <= 0)
+        return;
+    QMimeData fitting;
+    fitting.setText(text.left(room));
+    QTextEdit::insertFromMimeData(&fitting);
+}
+
+void TMemo::noteChange(int position, int charsAdded)
+{
+    m_changeEnd = position + charsAdded;
+}
+
+void TMemo::cutToMaxLength()
+{
+    // The document ends in a paragraph separator of its own.
+    const int length = document()->characterCount() - 1;
+    const int excess = length - MaxLength;
+    if (excess <= 0)
+        return;
+    // A change that replaced everything counts that separator among what came in.
+    const int end = std::min(m_changeEnd, length);
+    int start = std::max(end - excess, 0);
+    // A character outside the basic plane is cut whole.
+    if (start > 0 && document()->characterAt(start - 1).isHighSurrogate())
+        --start;
+    QTextCursor cut(document());
+    cut.setPosition(start);
+    cut.setPosition(end, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
 }
 
 void TMemo::colorChanged()

@@ -6,13 +6,18 @@
 #include <QStringList>
 #include <QTextEdit>
 
-// A multi-line text box in the classic look: editable, Enter breaks the line, words
-// wrap, no scroll bars, a sunken border, its own colour, the selection shown only while
-// it has the focus. A tab stop while visible; Tab moves the focus instead of being
-// typed.
+// A multi-line text box in the classic look: editable, without undo, Enter breaks the
+// line, words wrap, no scroll bars, a sunken border, its own colour, the selection shown
+// only while it has the focus. A tab stop while visible; Tab moves the focus instead of
+// being typed.
 class TMemo : public QTextEdit, public TWinControl
 {
 public:
+    // The most characters a box holds, as an edit box holds by default on the platform
+    // the layout comes from. Text beyond it is cut off at the end of what came in, however
+    // it came: typed, pasted, dropped or set through the accessibility interface.
+    static constexpr int MaxLength = 30000;
+
     TMemo();
 
     QWidget *widget() override { return this; }
@@ -46,8 +51,12 @@ protected:
     void bidiModeChanged() override;
 
 private:
+    void noteChange(int position, int charsAdded);
+    void cutToMaxLength();
     void updatePalette();
     void updateTextOption();
 
     TAlignment m_alignment = TAlignment::taLeftJustify;
+    // Where the text of the latest change ends.
+    int m_changeEnd = 0;
 };

@@ -4,15 +4,34 @@
 #include "PropertyValue.h"
 
 #include <QKeyEvent>
+#include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // One picture for each colour of the flicker.
 constexpr std::size_t keptPictures = 2;
+
+// Room around the indicator for the edges of its antialiased circles.
+constexpr int indicatorMargin = 2;
+
+// Everything the style's indicator depends on: its state, size and colours.
+QString indicatorKey(const QStyleOptionButton &indicator, qreal ratio)
+{
+    QString key = QStringLiteral("TRadioButton indicator %1 %2 %3 %4 %5")
+                      .arg(int(indicator.state))
+                      .arg(int(indicator.direction))
+                      .arg(indicator.rect.width())
+                      .arg(indicator.rect.height())
+                      .arg(ratio);
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        key += QLatin1Char(' ') + QString::number(indicator.palette.color(QPalette::ColorRole(role)).rgba(), 16);
+    return key;
+}
 
 } // namespace
 
@@ -153,8 +172,46 @@ QPixmap TRadioButton::drawPicture(const QStyleOptionButton &option)
     // A painter on a pixmap starts with the application's font, not the button's.
     QStylePainter painter(&pixmap, this);
     painter.setFont(font());
-    painter.drawControl(QStyle::CE_RadioButton, option);
+    if (ratio != std::floor(ratio)) {
+        painter.drawControl(QStyle::CE_RadioButton, option);
+        return pixmap;
+    }
+    // As the style draws CE_RadioButton: indicator, label, focus frame. The style draws the
+    // indicator's circles antialiased, which costs as much as the caption; options that
+    // look alike share one picture of it.
+    QStyleOptionButton part = option;
+    part.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    painter.drawPixmap(part.rect.topLeft() - QPoint(indicatorMargin, indicatorMargin), indicatorPicture(part));
+    part.rect = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    painter.drawControl(QStyle::CE_RadioButtonLabel, part);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
     return pixmap;
+}
+
+QPixmap TRadioButton::indicatorPicture(const QStyleOptionButton &indicator)
+{
+    const qreal ratio = devicePixelRatio();
+    const QString key = indicatorKey(indicator, ratio);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    const QPoint margin(indicatorMargin, indicatorMargin);
+    picture = QPixmap((indicator.rect.size() + QSize(2 * indicatorMargin, 2 * indicatorMargin)) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(indicator.palette.color(backgroundRole()));
+    {
+        QStylePainter painter(&picture, this);
+        QStyleOptionButton placed = indicator;
+        placed.rect.moveTopLeft(margin);
+        painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, placed);
+    }
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 void TRadioButton::colorChanged()

@@ -67,6 +67,7 @@ private:
 
     Look look(const QStyleOptionButton &option) const;
     QPixmap drawPicture(const QStyleOptionButton &option);
+    QPixmap indicatorPicture(const QStyleOptionButton &indicator);
     void checkedChanged(bool checked);
     // The shown option after this one in the group, or before it; nullptr when there is
     // no other.

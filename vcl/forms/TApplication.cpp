@@ -94,9 +94,9 @@ TApplication::TApplication()
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
     d->window = std::make_unique<ApplicationWindow>(*this);
-    // Without format guessing: Qt would load every image plugin to ask about PNG, which it
-    // reads itself.
-    QImageReader iconReader(QStringLiteral(":/MAINICON"), "png");
+    // Without format guessing: Qt would load every image plugin to ask about the format.
+    // The icon is a bitmap, which Qt reads itself without touching libpng and zlib.
+    QImageReader iconReader(QStringLiteral(":/MAINICON"), "bmp");
     iconReader.setAutoDetectImageFormat(false);
     if (const QImage icon = iconReader.read(); !icon.isNull())
         setIcon(QIcon(QPixmap::fromImage(icon)));

@@ -1,0 +1,428 @@
+#!/usr/bin/env python3
+"""The program in the environments a desktop program meets: no display, no session bus with
+dbus-x11 installed, no runtime folder, closed standard streams, few open files, a memo
+flooded with pastes, the X server or the window manager killed, signals, twenty copies, odd
+homes and languages, a dead bus, a busy machine.
+
+Each case is a journey in a private X session. A start that cannot work must end at once with
+status 1 and one line saying why; every other must show a window that answers (a ping as a
+window manager sends it, the flicker after the first answer) and, traced by strace, write no
+file, start no program and open no network socket.
+
+Usage: environments.py PROGRAM JOURNEY
+"""
+
+import glob
+import os
+import re
+import shutil
+import signal
+import sys
+import time
+from dataclasses import dataclass, field
+
+import program_window as pw
+from accessibility import AccessibleSession
+from no_files_no_network import TRACED, trace_report, unix_socket_paths, x_sockets
+from pixel_probe import PixelProbe
+from questionnaire import MEMO1, RED, TestWindow, WindowPlaces
+from xsession import (PING, SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, JourneySkipped, Program, XSession,
+                      run_journeys)
+
+# A start that fails says so at once; a loaded machine may take a second or two to load Qt.
+FAILED_START = 10
+MEMO_LIMIT = 30000
+MEMORY_BOUND_MIB = 100
+
+
+class EnvironmentSession(XSession):
+    """An X session that can hand out private folders, keep the machine busy and run many
+    copies of the program at once."""
+
+    def start_copy(self, path, args=(), extra_env=None):
+        """A program beside those already running, with a log of its own."""
+        number = sum(1 for name, _ in self._processes if name.startswith("copy-"))
+        started = time.monotonic()
+        popen = self._spawn(f"copy-{number}", [path, *args], extra_env)
+        return Program(popen, self._log(f"copy-{number}"), started)
+
+    def shown_windows(self, title):
+        """The windows of this title that the window manager shows."""
+        return [w for w in self.windows_titled(title) if self.title(w) == title and self._managed_and_viewable(w)]
+
+    def private_path(self, name):
+        return os.path.join(self._private, name)
+
+    def private_folder(self, name, mode=0o700):
+        path = self.private_path(name)
+        os.mkdir(path)
+        os.chmod(path, mode)
+        return path
+
+    def start_busy_loops(self, count):
+        for n in range(count):
+            self._spawn(f"busy-{n}", ["sh", "-c", "while :; do :; done"])
+
+
+# --- what every working start must show ------------------------------------------------
+
+def flickers(session, form, timeout=SETTLE):
+    """Both colours of the flicker seen on the window's background within the bound."""
+    point = pw.background_screen_points(session, form)[0]
+    with PixelProbe(session.display) as probe:
+        seen = set()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and seen != {RED, pw.MAROON}:
+            seen |= {colour for _, colour in probe.samples(point, 0.2)}
+    if seen != {RED, pw.MAROON}:
+        raise JourneyFailure(f"the background showed {sorted(seen)} within {timeout} s, not the flicker")
+
+
+def works(session, form):
+    """The window answers a ping, and the first answer starts the flicker."""
+    session.ping(form)
+    session.poll(session.active_window, lambda w: w == form, SETTLE, "the window active",
+                 describe=lambda w: w and hex(w))
+    places = WindowPlaces(session, form)
+    session.mouse_move(*places.face_point())
+    session.click(1)
+    flickers(session, form)
+    return session.ping(form)
+
+
+def close(session, form, running, request=None):
+    (request or session.close_request)(form)
+    code = running.wait_exit(after="after a close request")
+    if code != 0:
+        raise JourneyFailure(f"exit code {code} after a close request; output: {running.log_tail()}")
+
+
+def start_traced(session, program, prefix, extra_env=None, wrapper=(), start=None):
+    if shutil.which("strace") is None:
+        raise JourneySkipped("strace is not installed (Debian package strace)")
+    for old in glob.glob(prefix + ".*"):
+        os.remove(old)
+    # LeakSanitizer cannot work under ptrace; a sanitizer build keeps its other checks.
+    env = {"ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])),
+           **(extra_env or {})}
+    command = [*wrapper, shutil.which("strace"), "-f", "-ff", "-qq", "-e", f"trace={TRACED}", "-o", prefix, "--",
+               program]
+    return (start or session.start_program)(command[0], command[1:], env)
+
+
+def started_programs(prefix, program):
+    """The programs the traced program started: every execve but its own first one."""
+    started = []
+    for name in glob.glob(prefix + ".*"):
+        with open(name, encoding="utf-8", errors="replace") as trace:
+            started += [line.strip() for line in trace
+                        if re.match(r'execve\("(?!' + re.escape(program) + r'")', line)]
+    return started
+
+
+# Where glibc asks the name service cache for the user's entry (without HOME, Qt asks), and
+# the user's own session bus, which a machine with a login's runtime folder has.
+NAME_SERVICE = "/var/run/nscd/socket"
+USER_BUS = f"/run/user/{os.geteuid()}/bus"
+
+
+def check_trace(expect, session, prefix, program, bus_address=None):
+    allowed = x_sockets(session) | {NAME_SERVICE, USER_BUS} | set(unix_socket_paths(bus_address or ""))
+    failures, notes = trace_report(prefix, allowed)
+    for note in notes[:5]:
+        print(f"note: {note}")
+    for failure in failures:
+        expect.true("a file written or a network socket used", False, failure)
+    for line in started_programs(prefix, program):
+        expect.true("a program started", False, line)
+
+
+def output_lines(running):
+    with open(running.log_path, encoding="utf-8", errors="replace") as log:
+        return [line.rstrip("\n") for line in log]
+
+
+# --- starts that cannot work -----------------------------------------------------------
+
+@dataclass(frozen=True)
+class FailingStart:
+    env: dict
+    # What the one line must say.
+    says: str
+
+
+# No server of any session takes a number this high: Xvfb -displayfd takes the lowest free.
+MISSING_DISPLAY = ":64999"
+
+FAILING_STARTS = {
+    "no_display_unset": FailingStart({"DISPLAY": None}, "no display: DISPLAY is not set"),
+    "no_display_missing": FailingStart({"DISPLAY": MISSING_DISPLAY}, f"cannot open display {MISSING_DISPLAY}"),
+    "no_display_no_plugin": FailingStart({"QT_QPA_PLATFORM": "nonesuch"},
+                                         'no window system called "nonesuch" (QT_QPA_PLATFORM)'),
+}
+
+
+def failing_start(program, journey):
+    case = FAILING_STARTS[journey]
+    with EnvironmentSession(journey) as session:
+        running = session.start_program(program, extra_env=case.env)
+        started = time.monotonic()
+        code = running.wait_exit(FAILED_START, after="after it was started without a display")
+        seconds = time.monotonic() - started
+        lines = output_lines(running)
+        print(f"status {code} after {seconds:.2f} s: {lines}")
+        expect = Expectations()
+        expect.equal("exit status", code, 1)
+        expect.equal("what it says", lines, [f"zhutkomer: {case.says}"])
+        expect.done()
+
+
+# --- environments where it must work, write nothing and start nothing ------------------
+
+@dataclass(frozen=True)
+class WorkingEnvironment:
+    # Variables for the program (None: left out); "{private}/..." names a private path.
+    env: dict = field(default_factory=dict)
+    # Folders made before the start: name -> mode.
+    folders: dict = field(default_factory=dict)
+    wrapper: tuple = ()
+    busy_loops: int = 0
+
+
+WORKING_ENVIRONMENTS = {
+    # Debian's dbus-x11 autolaunches a bus for a program that asks for one without an address.
+    "no_session_bus": WorkingEnvironment(),
+    "runtime_dir_unset": WorkingEnvironment({"XDG_RUNTIME_DIR": None}),
+    "runtime_dir_missing": WorkingEnvironment({"XDG_RUNTIME_DIR": "{private}/missing"}),
+    "home_unset": WorkingEnvironment({"HOME": None}),
+    "home_read_only": WorkingEnvironment({"HOME": "{private}/read-only"}, {"read-only": 0o555}),
+    "home_missing": WorkingEnvironment({"HOME": "{private}/missing"}),
+    "lang_c": WorkingEnvironment({"LANG": "C"}),
+    "dead_session_bus": WorkingEnvironment({"DBUS_SESSION_BUS_ADDRESS": "unix:path={private}/no-bus"}),
+    "nice_beside_busy_loops": WorkingEnvironment(wrapper=("nice", "-n", "19"), busy_loops=2),
+}
+
+
+def working_environment(program, journey):
+    case = WORKING_ENVIRONMENTS[journey]
+    with EnvironmentSession(journey) as session:
+        for name, mode in case.folders.items():
+            session.private_folder(name, mode)
+        # Qt falls back on the temporary folder for a runtime folder: an empty one shows it.
+        env = {"TMPDIR": session.private_folder("tmp")}
+        env.update({name: value and value.format(private=session.private_path("").rstrip("/"))
+                    for name, value in case.env.items()})
+        session.start_busy_loops(case.busy_loops)
+        prefix = os.path.join(session.workdir, f"{journey}.strace")
+        running = start_traced(session, program, prefix, env, case.wrapper)
+        form = session.find_window(pw.TITLE)
+        answered = works(session, form)
+        close(session, form, running)
+        print(f"answered a ping in {1000 * answered:.1f} ms; dbus-launch "
+              f"{'is' if shutil.which('dbus-launch') else 'is not'} installed")
+        expect = Expectations()
+        expect.equal("what it printed", output_lines(running), [])
+        check_trace(expect, session, prefix, program, env.get("DBUS_SESSION_BUS_ADDRESS"))
+        expect.equal("files left in the temporary folder", os.listdir(env["TMPDIR"]), [])
+        expect.done()
+
+
+# --- standard streams and open files ---------------------------------------------------
+
+STARTS_WITH_CLOSED_STREAMS = 3
+
+
+def streams_closed(program, journey):
+    """Started as some launchers start programs: `zhutkomer >&- 2>&-`."""
+    with EnvironmentSession(journey) as session:
+        for start in range(1, STARTS_WITH_CLOSED_STREAMS + 1):
+            running = session.start_program("sh", ["-c", 'exec "$0" >&- 2>&-', program])
+            form = session.find_window(pw.TITLE)
+            streams = {n: os.readlink(f"/proc/{running.pid}/fd/{n}") for n in (1, 2)}
+            if set(streams.values()) != {"/dev/null"}:
+                raise JourneyFailure(f"start {start}: standard output and error are {streams}, not /dev/null")
+            works(session, form)
+            close(session, form, running)
+        print(f"{STARTS_WITH_CLOSED_STREAMS} starts with standard output and error closed worked")
+
+
+def few_descriptors(program, journey):
+    """`ulimit -n N`: a clear line and status 1 before the toolkit starts, or a window that works."""
+    limit = int(journey.rsplit("_", 1)[1])
+    with EnvironmentSession(journey) as session:
+        running = session.start_program("sh", ["-c", f'ulimit -n {limit} && exec "$0"', program])
+
+        def probe():
+            return running.popen.poll(), session.shown_windows(pw.TITLE)
+
+        code, windows = session.poll(probe, lambda seen: seen[0] is not None or seen[1], WINDOW_APPEAR,
+                                     "an exit or a window", program_may_exit=True)
+        if code is None:
+            works(session, session.find_window(pw.TITLE))
+            close(session, session.find_window(pw.TITLE), running)
+            print(f"with {limit} open files the window works")
+            return
+        lines = output_lines(running)
+        print(f"with {limit} open files: status {code}, {lines}")
+        expect = Expectations()
+        expect.equal("exit status", code, 1)
+        expect.true("one line that names the limit", len(lines) == 1 and "ulimit -n" in lines[0], lines)
+        expect.done()
+
+
+# --- the memos -------------------------------------------------------------------------
+
+# Select all and copy, then paste by the middle button and by Ctrl+V, again and again: each
+# paste doubles what the memo holds. 20 rounds of 60 make some 5,000 key and button events.
+FLOOD_ROUNDS = 20
+# The events still queued when the flood ends: under a second on an idle machine.
+FLOOD_DIGESTED = 15
+PASTES_A_ROUND = 60
+FLOOD_ROUND = ["key", "--delay", "0", "ctrl+a", "ctrl+c", "mousedown", "2", "mouseup", "2", "key", "--delay", "0", "ctrl+v"] \
+    * (PASTES_A_ROUND // 2)
+
+
+def memo_flood(program, journey):
+    with AccessibleSession(journey) as session:
+        running = session.start_program(program)
+        form = session.find_window(pw.TITLE)
+        window = TestWindow(session, form)
+        window.answer_and_wait(2)
+        expect = Expectations()
+        words = ("maniac " * MEMO_LIMIT)[:MEMO_LIMIT + 10000]
+        inserted = window.memo1.insert_text(0, words)
+        expect.equal("characters after assistive technology inserted 40,000", len(window.memo1.text()), MEMO_LIMIT)
+        print(f"insert through the accessibility interface: {inserted}")
+        memo = window.rect(MEMO1)
+        session.mouse_move(memo.x + memo.width // 2, memo.y + memo.height // 2)
+        session.click(1)
+        started = time.monotonic()
+        for round_number in range(FLOOD_ROUNDS):
+            session.run(["xdotool", *FLOOD_ROUND])
+            resident = running.resident_mib()
+            if resident > MEMORY_BOUND_MIB:
+                raise JourneyFailure(f"{resident:.0f} MiB resident after {round_number + 1} rounds of pastes")
+        sent = time.monotonic() - started
+        answered = session.ping(form, FLOOD_DIGESTED)
+        resident = running.resident_mib()
+        characters = len(window.memo1.text())
+        print(f"{FLOOD_ROUNDS * PASTES_A_ROUND} pastes sent in {sent:.1f} s; then a ping answered in "
+              f"{1000 * answered:.0f} ms, {resident:.1f} MiB resident, {characters} characters in the memo")
+        expect.true("characters in the memo after the flood", characters <= MEMO_LIMIT, characters)
+        expect.true(f"resident memory under {MEMORY_BOUND_MIB} MiB", resident < MEMORY_BOUND_MIB, resident)
+        flickers(session, form)
+        window.answer_and_wait(3)
+        close(session, form, running)
+        expect.done()
+
+
+# --- the X server, the window manager and signals --------------------------------------
+
+# What "at once" means on a loaded machine; an idle one takes a few milliseconds.
+AT_ONCE = 1.0
+
+
+def x_server_killed(program, journey):
+    with EnvironmentSession(journey) as session:
+        running = session.start_program(program)
+        form = session.find_window(pw.TITLE)
+        works(session, form)
+        killed = time.monotonic()
+        session.process("xvfb").kill()
+        code = running.wait_exit(FAILED_START, after="after the X server was killed")
+        seconds = time.monotonic() - killed
+        lines = output_lines(running)
+        print(f"status {code} {1000 * seconds:.0f} ms after the X server was killed: {lines}")
+        expect = Expectations()
+        expect.equal("exit status", code, 1)
+        expect.true(f"ended within {AT_ONCE} s", seconds <= AT_ONCE, seconds)
+        expect.equal("lines printed", len(lines), 1)
+        expect.done()
+
+
+def window_manager_killed(program, journey):
+    with EnvironmentSession(journey) as session:
+        running = session.start_program(program)
+        form = session.find_window(pw.TITLE)
+        works(session, form)
+        openbox = session.process("openbox")
+        openbox.kill()
+        openbox.wait(timeout=SETTLE)
+        answered = session.ping(form)
+        flickers(session, form)
+        print(f"without a window manager: a ping answered in {1000 * answered:.1f} ms, the flicker goes on")
+        close(session, form, running, request=session.delete_window)
+
+
+SIGNALS = {"sigterm": signal.SIGTERM, "sigint": signal.SIGINT, "sighup": signal.SIGHUP}
+
+
+def ended_by_signal(program, journey):
+    signum = SIGNALS[journey]
+    with EnvironmentSession(journey) as session:
+        running = session.start_program(program)
+        works(session, session.find_window(pw.TITLE))
+        sent = time.monotonic()
+        os.kill(running.pid, signum)
+        code = running.wait_exit(after=f"after {signum.name}")
+        seconds = time.monotonic() - sent
+        print(f"{signum.name}: status {code} after {1000 * seconds:.0f} ms")
+        expect = Expectations()
+        expect.equal(f"status after {signum.name}", code, -signum)
+        expect.true(f"ended within {AT_ONCE} s", seconds <= AT_ONCE, seconds)
+        expect.done()
+
+
+def stopped_and_continued(program, journey):
+    with EnvironmentSession(journey) as session:
+        running = session.start_program(program)
+        form = session.find_window(pw.TITLE)
+        works(session, form)
+        os.kill(running.pid, signal.SIGSTOP)
+        unanswered = session.answers_ping(form, 1.0)
+        os.kill(running.pid, signal.SIGCONT)
+        if unanswered is not None:
+            raise JourneyFailure(f"a stopped program answered a ping in {unanswered:.3f} s")
+        answered = session.ping(form)
+        flickers(session, form)
+        print(f"after SIGCONT: a ping answered in {1000 * answered:.1f} ms, the flicker goes on")
+        close(session, form, running)
+
+
+COPIES = 20
+
+
+def twenty_copies(program, journey):
+    with EnvironmentSession(journey) as session:
+        prefixes = [os.path.join(session.workdir, f"{journey}-{n}.strace") for n in range(COPIES)]
+        copies = [(start_traced(session, program, prefix, start=session.start_copy), prefix) for prefix in prefixes]
+
+        windows = session.poll(lambda: session.shown_windows(pw.TITLE), lambda found: len(found) == COPIES,
+                               WINDOW_APPEAR * 2, f"{COPIES} windows shown", describe=len)
+        slowest = max(session.ping(window) for window in windows)
+        for window in windows:
+            session.close_request(window)
+        expect = Expectations()
+        for n, (running, prefix) in enumerate(copies):
+            expect.equal(f"copy {n}: exit code after a close request", running.wait_exit(after="after a close request"), 0)
+            check_trace(expect, session, prefix, program)
+        print(f"{COPIES} copies shown; the slowest answered a ping in {1000 * slowest:.0f} ms")
+        expect.done()
+
+
+JOURNEYS = {
+    **{name: failing_start for name in FAILING_STARTS},
+    **{name: working_environment for name in WORKING_ENVIRONMENTS},
+    "streams_closed": streams_closed,
+    "descriptors_7": few_descriptors,
+    "descriptors_5": few_descriptors,
+    "memo_flood": memo_flood,
+    "x_server_killed": x_server_killed,
+    "window_manager_killed": window_manager_killed,
+    **{name: ended_by_signal for name in SIGNALS},
+    "sigstop_sigcont": stopped_and_continued,
+    "twenty_copies": twenty_copies,
+}
+
+if __name__ == "__main__":
+    sys.exit(run_journeys(JOURNEYS, __doc__))
