@@ -294,6 +294,9 @@ bool TForm::assignEvent(const QString &eventName, const TMethod &method)
 
 bool TForm::event(QEvent *event)
 {
+    // Tab comes here without reaching keyPressEvent.
+    if (event->type() == QEvent::KeyPress)
+        m_keyboardUsed = true;
     const bool result = QWidget::event(event);
     switch (event->type()) {
     case QEvent::WindowActivate:
@@ -360,6 +363,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Wheel:
     case QEvent::KeyPress:
         m_hints->cancel();
+        m_keyboardUsed = true;
         if (pressDefaultButton(static_cast<QKeyEvent *>(event)))
             return true;
         break;
@@ -410,8 +414,10 @@ void TForm::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     TGraphicControl::paintChildren(painter, *this, event->region());
     // The focused painted control shows a focus ring inside its frame, white within black,
-    // which stands out on a picture of any colour.
-    if (TGraphicControl *focused = focusedPaintedControl(); focused && isShowing(focused)) {
+    // which stands out on a picture of any colour. As on the platform, focus cues show
+    // once the keyboard is used in the window: until then a mouse user sees none.
+    TGraphicControl *focused = m_keyboardUsed ? focusedPaintedControl() : nullptr;
+    if (focused && isShowing(focused)) {
         const QRect ring = focused->BoundsRect().adjusted(3, 3, -4, -4);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::black, 1));

@@ -184,6 +184,7 @@ private:
     int m_textHeight = 12;
     bool m_scaled = true;
     bool m_activated = false;
+    bool m_keyboardUsed = false;
 
     std::vector<TComponent *> m_components;
     std::vector<std::unique_ptr<TComponent>> m_owned;
