@@ -361,6 +361,8 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
+        m_hints->cancel();
+        break;
     case QEvent::KeyPress:
         m_hints->cancel();
         m_keyboardUsed = true;
