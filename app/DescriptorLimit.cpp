@@ -13,8 +13,9 @@ namespace DescriptorLimit {
 #ifdef Q_OS_UNIX
 namespace {
 
-// A run on a desktop holds 13 at most (the display, the session and accessibility buses,
-// Qt's event descriptors, the files read while starting); twice that leaves room.
+// A whole test run on a desktop holds 10 at most (the standard three, the display, the
+// session and accessibility buses, Qt's event descriptors, a file read while starting);
+// three times that leaves room.
 constexpr rlim_t Needed = 32;
 
 } // namespace
@@ -31,7 +32,8 @@ bool ensure()
         if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
             return true;
     }
-    std::fprintf(stderr, "zhutkomer: too few open files allowed: the limit is %llu, the program needs %llu (ulimit -n)\n",
+    std::fprintf(stderr,
+                 "zhutkomer: too few open files allowed: the limit is %llu, the program needs %llu (ulimit -n)\n",
                  static_cast<unsigned long long>(limit.rlim_max < Needed ? limit.rlim_max : limit.rlim_cur),
                  static_cast<unsigned long long>(Needed));
     return false;

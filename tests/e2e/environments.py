@@ -26,8 +26,8 @@ from accessibility import AccessibleSession
 from no_files_no_network import TRACED, trace_report, unix_socket_paths, x_sockets
 from pixel_probe import PixelProbe
 from questionnaire import MEMO1, RED, TestWindow, WindowPlaces
-from xsession import (PING, SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, JourneySkipped, Program, XSession,
-                      run_journeys)
+from xsession import (PING, RESIDENT_MEMORY_TELLS, SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, JourneySkipped,
+                      Program, XSession, run_journeys)
 
 # A start that fails says so at once; a loaded machine may take a second or two to load Qt.
 FAILED_START = 10
@@ -278,8 +278,8 @@ FLOOD_ROUNDS = 20
 # The events still queued when the flood ends: under a second on an idle machine.
 FLOOD_DIGESTED = 15
 PASTES_A_ROUND = 60
-FLOOD_ROUND = ["key", "--delay", "0", "ctrl+a", "ctrl+c", "mousedown", "2", "mouseup", "2", "key", "--delay", "0", "ctrl+v"] \
-    * (PASTES_A_ROUND // 2)
+FLOOD_ROUND = ["key", "--delay", "0", "ctrl+a", "ctrl+c", "mousedown", "2", "mouseup", "2",
+               "key", "--delay", "0", "ctrl+v"] * (PASTES_A_ROUND // 2)
 
 
 def memo_flood(program, journey):
@@ -300,7 +300,7 @@ def memo_flood(program, journey):
         for round_number in range(FLOOD_ROUNDS):
             session.run(["xdotool", *FLOOD_ROUND])
             resident = running.resident_mib()
-            if resident > MEMORY_BOUND_MIB:
+            if RESIDENT_MEMORY_TELLS and resident > MEMORY_BOUND_MIB:
                 raise JourneyFailure(f"{resident:.0f} MiB resident after {round_number + 1} rounds of pastes")
         sent = time.monotonic() - started
         answered = session.ping(form, FLOOD_DIGESTED)
@@ -309,7 +309,8 @@ def memo_flood(program, journey):
         print(f"{FLOOD_ROUNDS * PASTES_A_ROUND} pastes sent in {sent:.1f} s; then a ping answered in "
               f"{1000 * answered:.0f} ms, {resident:.1f} MiB resident, {characters} characters in the memo")
         expect.true("characters in the memo after the flood", characters <= MEMO_LIMIT, characters)
-        expect.true(f"resident memory under {MEMORY_BOUND_MIB} MiB", resident < MEMORY_BOUND_MIB, resident)
+        expect.true(f"resident memory under {MEMORY_BOUND_MIB} MiB",
+                    resident < MEMORY_BOUND_MIB or not RESIDENT_MEMORY_TELLS, resident)
         flickers(session, form)
         window.answer_and_wait(3)
         close(session, form, running)
@@ -404,7 +405,8 @@ def twenty_copies(program, journey):
             session.close_request(window)
         expect = Expectations()
         for n, (running, prefix) in enumerate(copies):
-            expect.equal(f"copy {n}: exit code after a close request", running.wait_exit(after="after a close request"), 0)
+            code = running.wait_exit(after="after a close request")
+            expect.equal(f"copy {n}: exit code after a close request", code, 0)
             check_trace(expect, session, prefix, program)
         print(f"{COPIES} copies shown; the slowest answered a ping in {1000 * slowest:.0f} ms")
         expect.done()

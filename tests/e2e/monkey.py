@@ -20,7 +20,7 @@ import time
 
 import program_window as pw
 from questionnaire import FACE, MEMO1, MEMO2, MEMO3, OPTIONS, WindowPlaces
-from xsession import PING, SCREEN_SIZE, SETTLE, JourneyFailure, Rect, XSession
+from xsession import PING, RESIDENT_MEMORY_TELLS, SCREEN_SIZE, SETTLE, JourneyFailure, Rect, XSession
 
 DEFAULT_SEED = 20240611
 DEFAULT_SECONDS = 60
@@ -164,7 +164,7 @@ def still_well(session, form, running, number):
     """At the end of a life: the program answers a ping within the bound and stays small."""
     answered = session.answers_ping(form, PING)
     resident = running.resident_mib()
-    if answered is None or resident >= MEMORY_BOUND_MIB:
+    if answered is None or RESIDENT_MEMORY_TELLS and resident >= MEMORY_BOUND_MIB:
         answer = "no answer to a ping" if answered is None else f"a ping answered in {1000 * answered:.0f} ms"
         raise JourneyFailure(f"life {number}: at the end {answer} within {PING} s, {resident:.0f} MiB resident "
                              f"(bound {MEMORY_BOUND_MIB} MiB); program output:\n{running.log_tail()}")

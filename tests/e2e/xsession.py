@@ -46,6 +46,9 @@ TOOL_CALL = 15
 # An event loop that answers at all answers a ping within milliseconds; a loaded machine
 # may hold it up for a second or two.
 PING = 5
+# AddressSanitizer holds freed memory in quarantine and shadows the rest: there, resident
+# memory says nothing of the program's own (scripts/test-sanitized sets ASAN_OPTIONS).
+RESIDENT_MEMORY_TELLS = "ASAN_OPTIONS" not in os.environ
 
 # A harness killed outright (a ctest timeout) must not leave servers behind: util-linux's
 # setpriv starts each process with the parent-death signal set.
