@@ -292,6 +292,71 @@ def keyboard_whole_test(program, journey):
     expect.done()
 
 
+def describe(event, window):
+    source = event.source
+    what = window.text_of(source) if role(source) == "text" else source.name
+    return f"{event.type} {role(source)} {what!r} {event.detail1}"
+
+
+def events_as_they_arrive(program, journey):
+    """The events a screen reader hears, checked as they arrive: a face's focus as the face's
+    own (not the window's), a new question's text and the focus on it after an answer from
+    the keyboard or by Press, the score's focus at the end, and no cursor moves from the text
+    boxes that do not have the focus."""
+    expect = Expectations()
+    with AccessibleSession(journey) as session:
+        session.start_program(program)
+        reader = ScreenReader(session)
+        window = Window(reader, reader.application())
+        session.find_window(pw.TITLE)
+        wait_focus(session, window, QUESTIONS[0].text, "the first question focused at the start")
+        reader.listen("object:state-changed:focused", "object:text-changed:insert", "object:text-caret-moved")
+        seen = []
+
+        def arrives(what, accept):
+            def take(event):
+                seen.append(describe(event, window))
+                return accept(event)
+            return reader.wait_event(what, take)
+
+        def focused_on(kind, what):
+            return lambda e: (e.type == "object:state-changed:focused" and e.detail1 == 1 and role(e.source) == kind
+                              and (window.text_of(e.source) if kind == "text" else e.source.name) == what)
+
+        def inserted(text):
+            return lambda e: e.type.startswith("object:text-changed:insert") and e.any_data == text
+
+        session.key("shift+Tab")
+        arrives("the answer face's focus", focused_on("push button", ANSWER_FACE))
+        session.key("space")
+        arrives("question 2's text", inserted(QUESTIONS[1].text))
+        arrives("the focus on question 2", focused_on("text", QUESTIONS[1].text))
+        session.key("Tab")
+        arrives("the first option's focus", focused_on("radio button", "1) Да"))
+        window.act(window.face(), "Press")
+        arrives("the answer face's focus by Press", focused_on("push button", ANSWER_FACE))
+        arrives("question 3's text", inserted(QUESTIONS[2].text))
+        arrives("the focus on question 3", focused_on("text", QUESTIONS[2].text))
+        for number in range(3, LAST + 1):
+            window.wait_question(number)
+            session.key("Return")
+        score = final_score_line(expected_score({}))
+        arrives("the score's text", inserted(score))
+        arrives("the focus on the score", focused_on("text", score))
+        reader.pump()
+        seen.extend(describe(e, window) for e in reader.events)
+        frames = [e for e in seen if " frame " in e and "focused" in e]
+        expect.equal("focus events for the window itself", frames, [])
+        carets = [e for e in seen if "caret-moved" in e and question_line(1)[:-1] in e]
+        expect.equal("cursor moves told for the question-number line", carets, [])
+        # Texts as they read when the event was taken, which may be later than it came.
+        told = [line for line in seen if "focused" in line and line.endswith(" 1") or "insert" in line]
+        print(f"{len(seen)} events; the first and last focus and text events:")
+        for line in told[:12] + ["..."] + told[-3:]:
+            print("  " + line)
+    expect.done()
+
+
 ORCA_START = 30
 # Debian's /usr/bin/orca with speech on but no speech server, so that every phrase it would
 # say goes to its debug file only (with speech off it keeps some phrases back, and it needs
@@ -428,6 +493,7 @@ def orca_whole_test(program, journey):
 
 JOURNEYS = {
     "actions_whole_test": actions_whole_test,
+    "events_as_they_arrive": events_as_they_arrive,
     "orca_whole_test": orca_whole_test,
     "keyboard_whole_test": keyboard_whole_test,
 }
