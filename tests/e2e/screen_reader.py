@@ -6,11 +6,13 @@ with pyatspi (Debian's python3-pyatspi), connected to the session's own bus.
 Usage: screen_reader.py PROGRAM JOURNEY
 """
 
+import fcntl
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import program_window as pw
@@ -358,6 +360,8 @@ def events_as_they_arrive(program, journey):
 
 
 ORCA_START = 30
+# How long a journey with Orca waits for one of another build to end.
+ORCA_TURN = 150
 # Debian's /usr/bin/orca with speech on but no speech server, so that every phrase it would
 # say goes to its debug file only (with speech off it keeps some phrases back, and it needs
 # no sound in the session); the debug file written line by line, where Orca leaves it to
@@ -391,7 +395,20 @@ class OrcaSession(AccessibleSession):
         self._read = 0
 
     def __enter__(self):
+        # Orca runs once per user: journeys of other builds on this machine take turns.
+        self._turn = open(os.path.join(tempfile.gettempdir(), f"zhutkomer-orca-{os.getuid()}.lock"), "w")
+        deadline = time.monotonic() + ORCA_TURN
+        while True:
+            try:
+                fcntl.flock(self._turn, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                break
+            except BlockingIOError:
+                if time.monotonic() >= deadline:
+                    self._turn.close()
+                    raise JourneySkipped(f"another journey with Orca ran for more than {ORCA_TURN} s") from None
+                time.sleep(0.2)
         if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).returncode == 0:
+            self._turn.close()
             raise JourneySkipped("an Orca of this user runs already, and Orca runs once per user")
         for tool, package in (("/usr/bin/orca", "orca"), ("gsettings", "libglib2.0-bin"),
                               ("/usr/libexec/dconf-service", "dconf-service")):
@@ -412,6 +429,14 @@ class OrcaSession(AccessibleSession):
             self._stop()
             raise
         return self
+
+    def _stop(self):
+        try:
+            super()._stop()
+        finally:
+            if getattr(self, "_turn", None):
+                self._turn.close()
+                self._turn = None
 
     def env(self):
         return {**super().env(), "GSETTINGS_BACKEND": "dconf"}
