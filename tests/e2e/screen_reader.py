@@ -15,6 +15,8 @@ import sys
 import tempfile
 import time
 
+from gi.repository import GLib
+
 import program_window as pw
 from accessibility import AccessibleSession
 from questionnaire import CLOSING_MESSAGE, LAST, MAXIMUM, QUESTIONS, final_score_line, question_line
@@ -445,10 +447,9 @@ class OrcaSession(AccessibleSession):
         return XSession.start_program(self, path, args, extra_env)
 
     def _screen_reader_enabled(self):
-        done = self.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
-                         "--method", "org.freedesktop.DBus.Properties.Get", "org.a11y.Status",
-                         "ScreenReaderEnabled"], check=False)
-        return done.returncode == 0 and "true" in done.stdout
+        reply = self.session_bus_call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+                                      GLib.Variant("(ss)", ("org.a11y.Status", "ScreenReaderEnabled")), "(v)")
+        return bool(reply and reply[0])
 
     def _log_text(self):
         try:
