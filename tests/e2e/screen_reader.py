@@ -6,11 +6,13 @@ with pyatspi (Debian's python3-pyatspi), connected to the session's own bus.
 Usage: screen_reader.py PROGRAM JOURNEY
 """
 
+import fcntl
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 from gi.repository import GLib
@@ -294,7 +296,74 @@ def keyboard_whole_test(program, journey):
     expect.done()
 
 
+def describe(event, window):
+    source = event.source
+    what = window.text_of(source) if role(source) == "text" else source.name
+    return f"{event.type} {role(source)} {what!r} {event.detail1}"
+
+
+def events_as_they_arrive(program, journey):
+    """The events a screen reader hears, checked as they arrive: a face's focus as the face's
+    own (not the window's), a new question's text and the focus on it after an answer from
+    the keyboard or by Press, the score's focus at the end, and no cursor moves from the text
+    boxes that do not have the focus."""
+    expect = Expectations()
+    with AccessibleSession(journey) as session:
+        session.start_program(program)
+        reader = ScreenReader(session)
+        window = Window(reader, reader.application())
+        session.find_window(pw.TITLE)
+        wait_focus(session, window, QUESTIONS[0].text, "the first question focused at the start")
+        reader.listen("object:state-changed:focused", "object:text-changed:insert", "object:text-caret-moved")
+        seen = []
+
+        def arrives(what, accept):
+            def take(event):
+                seen.append(describe(event, window))
+                return accept(event)
+            return reader.wait_event(what, take)
+
+        def focused_on(kind, what):
+            return lambda e: (e.type == "object:state-changed:focused" and e.detail1 == 1 and role(e.source) == kind
+                              and (window.text_of(e.source) if kind == "text" else e.source.name) == what)
+
+        def inserted(text):
+            return lambda e: e.type.startswith("object:text-changed:insert") and e.any_data == text
+
+        session.key("shift+Tab")
+        arrives("the answer face's focus", focused_on("push button", ANSWER_FACE))
+        session.key("space")
+        arrives("question 2's text", inserted(QUESTIONS[1].text))
+        arrives("the focus on question 2", focused_on("text", QUESTIONS[1].text))
+        session.key("Tab")
+        arrives("the first option's focus", focused_on("radio button", "1) Да"))
+        window.act(window.face(), "Press")
+        arrives("the answer face's focus by Press", focused_on("push button", ANSWER_FACE))
+        arrives("question 3's text", inserted(QUESTIONS[2].text))
+        arrives("the focus on question 3", focused_on("text", QUESTIONS[2].text))
+        for number in range(3, LAST + 1):
+            window.wait_question(number)
+            session.key("Return")
+        score = final_score_line(expected_score({}))
+        arrives("the score's text", inserted(score))
+        arrives("the focus on the score", focused_on("text", score))
+        reader.pump()
+        seen.extend(describe(e, window) for e in reader.events)
+        frames = [e for e in seen if " frame " in e and "focused" in e]
+        expect.equal("focus events for the window itself", frames, [])
+        carets = [e for e in seen if "caret-moved" in e and question_line(1)[:-1] in e]
+        expect.equal("cursor moves told for the question-number line", carets, [])
+        # Texts as they read when the event was taken, which may be later than it came.
+        told = [line for line in seen if "focused" in line and line.endswith(" 1") or "insert" in line]
+        print(f"{len(seen)} events; the first and last focus and text events:")
+        for line in told[:12] + ["..."] + told[-3:]:
+            print("  " + line)
+    expect.done()
+
+
 ORCA_START = 30
+# How long a journey with Orca waits for one of another build to end.
+ORCA_TURN = 150
 # Debian's /usr/bin/orca with speech on but no speech server, so that every phrase it would
 # say goes to its debug file only (with speech off it keeps some phrases back, and it needs
 # no sound in the session); the debug file written line by line, where Orca leaves it to
@@ -328,7 +397,20 @@ class OrcaSession(AccessibleSession):
         self._read = 0
 
     def __enter__(self):
+        # Orca runs once per user: journeys of other builds on this machine take turns.
+        self._turn = open(os.path.join(tempfile.gettempdir(), f"zhutkomer-orca-{os.getuid()}.lock"), "w")
+        deadline = time.monotonic() + ORCA_TURN
+        while True:
+            try:
+                fcntl.flock(self._turn, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                break
+            except BlockingIOError:
+                if time.monotonic() >= deadline:
+                    self._turn.close()
+                    raise JourneySkipped(f"another journey with Orca ran for more than {ORCA_TURN} s") from None
+                time.sleep(0.2)
         if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).returncode == 0:
+            self._turn.close()
             raise JourneySkipped("an Orca of this user runs already, and Orca runs once per user")
         for tool, package in (("/usr/bin/orca", "orca"), ("gsettings", "libglib2.0-bin"),
                               ("/usr/libexec/dconf-service", "dconf-service")):
@@ -349,6 +431,14 @@ class OrcaSession(AccessibleSession):
             self._stop()
             raise
         return self
+
+    def _stop(self):
+        try:
+            super()._stop()
+        finally:
+            if getattr(self, "_turn", None):
+                self._turn.close()
+                self._turn = None
 
     def env(self):
         return {**super().env(), "GSETTINGS_BACKEND": "dconf"}
@@ -429,6 +519,7 @@ def orca_whole_test(program, journey):
 
 JOURNEYS = {
     "actions_whole_test": actions_whole_test,
+    "events_as_they_arrive": events_as_they_arrive,
     "orca_whole_test": orca_whole_test,
     "keyboard_whole_test": keyboard_whole_test,
 }

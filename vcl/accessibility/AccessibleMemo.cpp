@@ -46,6 +46,21 @@ QAccessible::State AccessibleMemo::state() const
     return state;
 }
 
+int AccessibleMemo::childCount() const
+{
+    return 0;
+}
+
+QAccessibleInterface *AccessibleMemo::child(int) const
+{
+    return nullptr;
+}
+
+int AccessibleMemo::indexOfChild(const QAccessibleInterface *) const
+{
+    return -1;
+}
+
 void *AccessibleMemo::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TextInterface)
