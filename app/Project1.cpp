@@ -24,8 +24,10 @@ int main(int, char *argv[])
     RuntimeDirectory::settle();
     SessionBus::preventAutolaunch();
 
-    FontConfigurationLoader fontConfiguration;
     preferX11WhereAnXServerAnswers();
+    // Started once the environment is settled: the configuration reads the environment on
+    // its own thread, where setting a variable meanwhile would pull the list from under it.
+    FontConfigurationLoader fontConfiguration;
     // The program takes no command line: Qt is shown only the program's name.
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};

@@ -10,12 +10,14 @@
 // the first change (the window appears), the time of the last change that was not the
 // caret's (the window is finished) and the number of pictures read. Times are in ms from the
 // start. The program is then left running, for its settled memory to be read, until the
-// watch's standard input ends; then it is sent SIGTERM and waited for.
+// watch's standard input ends; then it is sent SIGTERM and waited for, and the CPU time
+// of all its threads is printed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,10 +87,14 @@ std::vector<unsigned> picture(Display *display, const Rect &area)
     return pixels;
 }
 
+// Ends the program and prints the CPU time all its threads used.
 int stop(pid_t pid, int code)
 {
     kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    rusage used{};
+    wait4(pid, nullptr, 0, &used);
+    const auto ms = [](const timeval &time) { return double(time.tv_sec) * 1000.0 + double(time.tv_usec) / 1000.0; };
+    std::printf("cpu %.1f ms\n", ms(used.ru_utime) + ms(used.ru_stime));
     return code;
 }
 

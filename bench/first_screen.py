@@ -9,7 +9,8 @@ openbox, tests/e2e/xsession.py) holds every run; the three programs take turns, 
 each (15 by default). A run's time goes from the start of the process until the screen
 shows the picture the window then keeps, apart from a blinking caret (settle_watch). Once
 that picture has been kept for 1.5 s the resident memory is read from
-/proc/PID/smaps_rollup: all of it, the anonymous pages and the rest, which is file-backed.
+/proc/PID/smaps_rollup: all of it, the anonymous pages and the rest, which is file-backed;
+then the program is ended and the CPU time of all its threads until then is read.
 With --callgrind, each program also runs once under callgrind until its first screen is
 finished and kept, its instructions are counted and its profile is left in DIR.
 Prints every run, then the medians and the ratios to each floor.
@@ -59,7 +60,9 @@ def watched_run(session, bin_dir, area, command):
         used = memory(pid)
     finally:
         watch.stdin.close()
+        cpu = watch.stdout.readline().split()
         watch.wait()
+    used["cpu"] = float(cpu[1])
     return float(result[1]), float(result[4]), used
 
 
@@ -84,7 +87,7 @@ def instructions(out_file):
 
 def measure(bin_dir, runs, callgrind_dir=None):
     """{program: {"appeared": [...], "finished": [...], "resident": [...], ..., "instructions": n}}"""
-    results = {name: {key: [] for key in ("appeared", "finished", "resident", "anonymous", "file")}
+    results = {name: {key: [] for key in ("appeared", "finished", "cpu", "resident", "anonymous", "file")}
                for name in PROGRAMS}
     with tempfile.TemporaryDirectory(prefix="zhutkomer-first-screen-") as workdir, \
             XSession("first_screen", workdir=workdir) as session:
@@ -96,7 +99,7 @@ def measure(bin_dir, runs, callgrind_dir=None):
                 for key, value in sample.items():
                     results[name][key].append(value)
                 print(f"run {run + 1:2} {name:12} appeared {appeared:6.1f} ms, finished {finished:6.1f} ms, "
-                      f"resident {used['resident']} KiB (anonymous {used['anonymous']}, file {used['file']})",
+                      f"CPU {used['cpu']:6.1f} ms, resident {used['resident']} KiB (anonymous {used['anonymous']}, file {used['file']})",
                       file=sys.stderr, flush=True)
         if callgrind_dir:
             for name in PROGRAMS:
@@ -120,7 +123,7 @@ def main():
     parser.add_argument("--callgrind", metavar="DIR")
     options = parser.parse_args()
     figures = medians(measure(options.bin_dir, options.runs, options.callgrind))
-    keys = [key for key in ("appeared", "finished", "resident", "anonymous", "file", "instructions")
+    keys = [key for key in ("appeared", "finished", "cpu", "resident", "anonymous", "file", "instructions")
             if key in figures["zhutkomer"]]
     print(f"{'median of ' + str(options.runs) + ' runs':24}" + "".join(f"{name:>14}" for name in PROGRAMS)
           + "".join(f"{'÷ ' + floor:>16}" for floor in FLOORS))

@@ -43,6 +43,7 @@ class AccessibleSession(XSession):
         super().__init__(journey, **kwargs)
         self.bus_address = None
         self.accessibility_address = None
+        self._bus = None
 
     def __enter__(self):
         missing = missing_tools()
@@ -90,7 +91,7 @@ class AccessibleSession(XSession):
             if write_end is not None:
                 os.close(write_end)
         launcher = self._spawn("at-spi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        bus = Gio.DBusConnection.new_for_address_sync(
+        self._bus = Gio.DBusConnection.new_for_address_sync(
             self.bus_address,
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
 
@@ -98,22 +99,30 @@ class AccessibleSession(XSession):
             if launcher.poll() is not None:
                 raise JourneyFailure(f"at-spi-bus-launcher ended with code {launcher.returncode}; "
                                      f"see {self._log('at-spi')}")
-            try:
-                # Not started on demand: the launcher of this session is the one to answer.
-                reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                      GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START,
-                                      TOOL_CALL * 1000, None)
-            except GLib.Error:
-                return None
-            return reply.unpack()[0]
+            reply = self.session_bus_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")
+            return reply and reply[0]
 
-        try:
-            self.accessibility_address = self.poll(address, bool, BUS_READY, "the accessibility bus's address")
-        finally:
-            bus.close_sync()
+        self.accessibility_address = self.poll(address, bool, BUS_READY, "the accessibility bus's address")
         # libatspi connects on its first call, to the bus this variable names before any other.
         os.environ["AT_SPI_BUS_ADDRESS"] = self.accessibility_address
         pyatspi.setTimeout(TOOL_CALL * 1000, TOOL_CALL * 1000)
+
+
+    def session_bus_call(self, destination, path, interface, method, arguments, reply_type):
+        """The unpacked reply of a method call on the session bus, None while nothing answers
+        it. Nothing is started on demand: the services of this session are the ones to answer."""
+        try:
+            reply = self._bus.call_sync(destination, path, interface, method, arguments, GLib.VariantType(reply_type),
+                                        Gio.DBusCallFlags.NO_AUTO_START, TOOL_CALL * 1000, None)
+        except GLib.Error:
+            return None
+        return reply.unpack()
+
+    def _stop(self):
+        if getattr(self, "_bus", None) is not None:
+            self._bus.close_sync(None)
+            self._bus = None
+        super()._stop()
 
 
 class Control:

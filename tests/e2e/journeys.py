@@ -270,7 +270,8 @@ def typing_changes_only_the_screen(program, journey):
         window, expect = run.window, run.expect
         first, fifth_option = QUESTIONS[0], 5
         window.choose(fifth_option)
-        type_into(run, MEMO1, [" 110 maniac", "key:Return", "99"])
+        # Return alone answers, as the default button; Shift+Return breaks the line.
+        type_into(run, MEMO1, [" 110 maniac", "key:shift+Return", "99"])
         type_into(run, MEMO2, ["7"])
         typed = first.text + " 110 maniac\n99"
         expect.equal("question 1 with typed text", run.wait_text(window.memo1, typed, "typed text"), typed)

@@ -6,13 +6,21 @@ with pyatspi (Debian's python3-pyatspi), connected to the session's own bus.
 Usage: screen_reader.py PROGRAM JOURNEY
 """
 
+import fcntl
+import os
+import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
+
+from gi.repository import GLib
 
 import program_window as pw
 from accessibility import AccessibleSession
 from questionnaire import CLOSING_MESSAGE, LAST, MAXIMUM, QUESTIONS, final_score_line, question_line
-from xsession import SETTLE, Expectations, JourneyFailure, run_journeys
+from xsession import SETTLE, XSession, Expectations, JourneyFailure, JourneySkipped, run_journeys
 
 APPLICATION = "Жуткомер!"
 ANSWER_FACE = "Ответить"
@@ -24,6 +32,11 @@ BUS_READY = 20
 # Options chosen (question: option); every other question is left unanswered. Question 1's
 # third option scores 2, "2) Нет" at question 2 scores nothing and stops the flicker.
 CHOICES = {1: 3, 2: 2, 4: 5, 10: 3, 29: 5, 34: 2}
+
+
+# The captions of the options chosen.
+CAPTIONS = {(1, 3): "3) Морда, на которую нужно нажимать", (2, 2): "2) Нет",
+            **{(n, c): QUESTIONS[n - 1].highest_caption for n, c in CHOICES.items() if n > 2}}
 
 
 def expected_score(choices):
@@ -211,8 +224,304 @@ def actions_whole_test(program, journey):
     expect.done()
 
 
+def focused(window):
+    """What holds the focus among the window's controls: a text box by its text, anything
+    else by its name."""
+    held = [c for c in window.controls() if c.getState().contains(window.pyatspi.STATE_FOCUSED)]
+    return [window.text_of(c) if role(c) == "text" else c.name for c in held]
+
+
+def wait_focus(session, window, expected, what):
+    return session.poll(lambda: focused(window), lambda seen: seen == [expected], SETTLE, what)
+
+
+def keyboard_keys(choice, number):
+    """The keys that answer a question from the keyboard, the focus on the question: an
+    option chosen with Tab and the arrows, then Return; with no option, Return in the
+    question's box at even questions, and Shift+Tab round to the answer face, then Space, at
+    odd ones."""
+    if choice:
+        return ["Tab"] + ["Down"] * (choice - 1) + ["Return"]
+    if number % 2 == 0:
+        return ["Return"]
+    return ["shift+Tab", "space"]
+
+
+def keyboard_move(session, window, choice, number):
+    keys = keyboard_keys(choice, number)
+    if len(keys) > 1:
+        session.key(*keys[:-1])
+    if choice:
+        caption = window.options()[choice - 1].name
+        session.poll(lambda: [o.name for o in window.options() if o.getState().contains(window.pyatspi.STATE_CHECKED)],
+                     lambda checked: checked == [caption], SETTLE, f"option {choice} of question {number} checked")
+    elif keys[-1] == "space":
+        wait_focus(session, window, ANSWER_FACE, f"the answer face focused by Shift+Tab at question {number}")
+    session.key(keys[-1])
+
+
+def keyboard_whole_test(program, journey):
+    """Every question answered from the keyboard alone (xdotool keys); after each answer the
+    focus is on the new question, at the end on the score; Tab reaches the exit face and
+    Space on it ends the program."""
+    expect = Expectations()
+    with AccessibleSession(journey) as session:
+        session.start_program(program)
+        reader = ScreenReader(session)
+        window = Window(reader, reader.application())
+        session.find_window(pw.TITLE)
+        wait_focus(session, window, QUESTIONS[0].text, "the first question focused at the start")
+        round_trip = [QUESTIONS[0].text, "1) Цвет", "2) Прозрачность", "3) Морда, на которую нужно нажимать",
+                      "4) Шрифт", "5) Всё", question_line(1), ANSWER_FACE, QUESTIONS[0].text]
+        for forward, keys in ((True, "Tab"), (False, "shift+Tab")):
+            stops = [focused(window)[0]]
+            for _ in range(len(round_trip) - 1):
+                session.key(keys)
+                expected = (round_trip if forward else round_trip[::-1])[len(stops)]
+                stops.append(session.poll(lambda: focused(window), lambda seen: seen == [expected], SETTLE,
+                                          f"{keys} to {expected!r}", describe=repr)[0])
+            print(f"{keys}: " + " → ".join(stops))
+        for number, question in enumerate(QUESTIONS, 1):
+            window.wait_question(number)
+            keyboard_move(session, window, CHOICES.get(number), number)
+            if number < LAST:
+                wait_focus(session, window, QUESTIONS[number].text, f"question {number + 1} focused after the answer")
+        score = expected_score(CHOICES)
+        wait_focus(session, window, final_score_line(score), "the score line focused on the final screen")
+        session.key("Tab")
+        wait_focus(session, window, EXIT_FACE, "the exit face focused by Tab on the final screen")
+        print(f"score {score} of {MAXIMUM} from the keyboard alone, choices {CHOICES}")
+        session.key("space")
+        expect.equal("exit code after Space on the exit face", session.program.wait_exit(after="after Space"), 0)
+    expect.done()
+
+
+def describe(event, window):
+    source = event.source
+    what = window.text_of(source) if role(source) == "text" else source.name
+    return f"{event.type} {role(source)} {what!r} {event.detail1}"
+
+
+def events_as_they_arrive(program, journey):
+    """The events a screen reader hears, checked as they arrive: a face's focus as the face's
+    own (not the window's), a new question's text and the focus on it after an answer from
+    the keyboard or by Press, the score's focus at the end, and no cursor moves from the text
+    boxes that do not have the focus."""
+    expect = Expectations()
+    with AccessibleSession(journey) as session:
+        session.start_program(program)
+        reader = ScreenReader(session)
+        window = Window(reader, reader.application())
+        session.find_window(pw.TITLE)
+        wait_focus(session, window, QUESTIONS[0].text, "the first question focused at the start")
+        reader.listen("object:state-changed:focused", "object:text-changed:insert", "object:text-caret-moved")
+        seen = []
+
+        def arrives(what, accept):
+            def take(event):
+                seen.append(describe(event, window))
+                return accept(event)
+            return reader.wait_event(what, take)
+
+        def focused_on(kind, what):
+            return lambda e: (e.type == "object:state-changed:focused" and e.detail1 == 1 and role(e.source) == kind
+                              and (window.text_of(e.source) if kind == "text" else e.source.name) == what)
+
+        def inserted(text):
+            return lambda e: e.type.startswith("object:text-changed:insert") and e.any_data == text
+
+        session.key("shift+Tab")
+        arrives("the answer face's focus", focused_on("push button", ANSWER_FACE))
+        session.key("space")
+        arrives("question 2's text", inserted(QUESTIONS[1].text))
+        arrives("the focus on question 2", focused_on("text", QUESTIONS[1].text))
+        session.key("Tab")
+        arrives("the first option's focus", focused_on("radio button", "1) Да"))
+        window.act(window.face(), "Press")
+        arrives("the answer face's focus by Press", focused_on("push button", ANSWER_FACE))
+        arrives("question 3's text", inserted(QUESTIONS[2].text))
+        arrives("the focus on question 3", focused_on("text", QUESTIONS[2].text))
+        for number in range(3, LAST + 1):
+            window.wait_question(number)
+            session.key("Return")
+        score = final_score_line(expected_score({}))
+        arrives("the score's text", inserted(score))
+        arrives("the focus on the score", focused_on("text", score))
+        reader.pump()
+        seen.extend(describe(e, window) for e in reader.events)
+        frames = [e for e in seen if " frame " in e and "focused" in e]
+        expect.equal("focus events for the window itself", frames, [])
+        carets = [e for e in seen if "caret-moved" in e and question_line(1)[:-1] in e]
+        expect.equal("cursor moves told for the question-number line", carets, [])
+        # Texts as they read when the event was taken, which may be later than it came.
+        told = [line for line in seen if "focused" in line and line.endswith(" 1") or "insert" in line]
+        print(f"{len(seen)} events; the first and last focus and text events:")
+        for line in told[:12] + ["..."] + told[-3:]:
+            print("  " + line)
+    expect.done()
+
+
+ORCA_START = 30
+# How long a journey with Orca waits for one of another build to end.
+ORCA_TURN = 150
+# Debian's /usr/bin/orca with speech on but no speech server, so that every phrase it would
+# say goes to its debug file only (with speech off it keeps some phrases back, and it needs
+# no sound in the session); the debug file written line by line, where Orca leaves it to
+# Python's block buffering, which would hold back what it says for kilobytes.
+ORCA_LAUNCHER = """
+import builtins, runpy, sys
+import orca.settings
+orca.settings.speechServerFactory = None
+orca.settings.speechFactoryModules = []
+log = sys.argv[sys.argv.index("--debug-file") + 1]
+opened = builtins.open
+def line_by_line(file, mode="r", buffering=-1, *args, **kwargs):
+    return opened(file, mode, 1 if file == log else buffering, *args, **kwargs)
+builtins.open = line_by_line
+sys.argv[0] = "/usr/bin/orca"
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+"""
+# What Orca says after a key, on a loaded machine.
+SPOKEN = 10
+
+
+class OrcaSession(AccessibleSession):
+    """An accessible session in which the desktop's screen-reader setting is on, through a
+    private dconf (its database in the session's own home), and Debian's Orca runs without
+    speech, logging every phrase it would say. The program starts as on such a desktop: it
+    finds the screen reader through the accessibility bus, without Qt's switch."""
+
+    def __init__(self, journey, **kwargs):
+        super().__init__(journey, **kwargs)
+        self.orca_log = None
+        self._read = 0
+
+    def __enter__(self):
+        # Orca runs once per user: journeys of other builds on this machine take turns.
+        self._turn = open(os.path.join(tempfile.gettempdir(), f"zhutkomer-orca-{os.getuid()}.lock"), "w")
+        deadline = time.monotonic() + ORCA_TURN
+        while True:
+            try:
+                fcntl.flock(self._turn, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                break
+            except BlockingIOError:
+                if time.monotonic() >= deadline:
+                    self._turn.close()
+                    raise JourneySkipped(f"another journey with Orca ran for more than {ORCA_TURN} s") from None
+                time.sleep(0.2)
+        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True).returncode == 0:
+            self._turn.close()
+            raise JourneySkipped("an Orca of this user runs already, and Orca runs once per user")
+        for tool, package in (("/usr/bin/orca", "orca"), ("gsettings", "libglib2.0-bin"),
+                              ("/usr/libexec/dconf-service", "dconf-service")):
+            if shutil.which(tool) is None and not os.path.exists(tool):
+                raise JourneySkipped(f"{tool} is not installed (Debian package {package})")
+        super().__enter__()
+        try:
+            self.run(["gsettings", "set", "org.gnome.desktop.a11y.applications", "screen-reader-enabled", "true"])
+            self.poll(self._screen_reader_enabled, bool, SETTLE, "the accessibility bus's ScreenReaderEnabled")
+            self.orca_log = os.path.join(self.workdir, f"{self.journey}.orca-debug.log")
+            if os.path.exists(self.orca_log):
+                os.remove(self.orca_log)
+            self._spawn("orca", [sys.executable, "-c", ORCA_LAUNCHER, "--disable", "braille", "--debug-file",
+                                 self.orca_log])
+            self.poll(lambda: "ORCA: Startup complete" in self._log_text(), bool, ORCA_START, "Orca started",
+                      describe=lambda _: "not yet")
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def _stop(self):
+        try:
+            super()._stop()
+        finally:
+            if getattr(self, "_turn", None):
+                self._turn.close()
+                self._turn = None
+
+    def env(self):
+        return {**super().env(), "GSETTINGS_BACKEND": "dconf"}
+
+    def start_program(self, path, args=(), extra_env=None):
+        return XSession.start_program(self, path, args, extra_env)
+
+    def _screen_reader_enabled(self):
+        reply = self.session_bus_call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+                                      GLib.Variant("(ss)", ("org.a11y.Status", "ScreenReaderEnabled")), "(v)")
+        return bool(reply and reply[0])
+
+    def _log_text(self):
+        try:
+            with open(self.orca_log, encoding="utf-8", errors="replace") as log:
+                return log.read()
+        except OSError:
+            return ""
+
+    def spoken(self):
+        """The phrases Orca said since the last call."""
+        text = self._log_text()
+        new, self._read = text[self._read:], len(text)
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?(?:[{\[\s]|$)", new, re.M)
+
+    def wait_said(self, what, accept, said):
+        """Collects what Orca says into said until accept(said) holds."""
+        def probe():
+            said.extend(self.spoken())
+            return said
+        return self.poll(probe, accept, SPOKEN, what, interval=0.1, describe=lambda phrases: phrases[-12:])
+
+
+def contains(phrase):
+    return lambda said: any(phrase in p for p in said)
+
+
+def orca_whole_test(program, journey):
+    """The whole test with Orca and the keyboard: what Orca says is checked for every
+    question, every option chosen and the final score."""
+    expect = Expectations()
+    transcript = []
+    with OrcaSession(journey) as session:
+        session.start_program(program)
+        said = []
+        session.wait_said("Orca reading the window and question 1", contains(QUESTIONS[0].text), said)
+        transcript.append(("start", list(said)))
+        for number, question in enumerate(QUESTIONS, 1):
+            choice = CHOICES.get(number)
+            said = []
+            keys = keyboard_keys(choice, number)
+            if len(keys) > 1:
+                session.key(*keys[:-1])
+            if choice:
+                session.wait_said(f"Orca saying option {choice} of question {number}",
+                                  contains(CAPTIONS[(number, choice)]), said)
+            elif keys[-1] == "space":
+                session.wait_said(f"Orca saying the answer face at question {number}", contains(ANSWER_FACE), said)
+            session.key(keys[-1])
+            if number < LAST:
+                session.wait_said(f"Orca saying question {number + 1}", contains(QUESTIONS[number].text), said)
+            else:
+                session.wait_said("Orca saying the score", contains(final_score_line(expected_score(CHOICES))), said)
+            transcript.append((f"question {number}", said))
+        said = []
+        session.key("Tab")
+        session.wait_said("Orca saying the exit face", contains(EXIT_FACE), said)
+        transcript.append(("final screen, Tab", said))
+        session.key("space")
+        expect.equal("exit code after Space on the exit face", session.program.wait_exit(after="after Space"), 0)
+    with open(os.path.join(os.getcwd(), f"{journey}.transcript.txt"), "w", encoding="utf-8") as out:
+        for step, phrases in transcript:
+            out.write(f"{step}: " + " | ".join(phrases) + "\n")
+    for step, phrases in transcript[:4] + transcript[-2:]:
+        print(f"{step}: " + " | ".join(phrases))
+    expect.done()
+
+
 JOURNEYS = {
     "actions_whole_test": actions_whole_test,
+    "events_as_they_arrive": events_as_they_arrive,
+    "orca_whole_test": orca_whole_test,
+    "keyboard_whole_test": keyboard_whole_test,
 }
 
 if __name__ == "__main__":

@@ -7,6 +7,9 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 #include <string>
@@ -342,6 +345,33 @@ TEST_F(AccessibilityTest, TextBoxesGiveTheirText)
     memoControl->setText(QStringLiteral("Вопрос:7"));
     ASSERT_NE(iface->textInterface(), nullptr);
     EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), QStringLiteral("Вопрос:7"));
+}
+
+TEST_F(AccessibilityTest, ATextBoxGivesTheLinesItsTextBreaksNotThoseItWraps)
+{
+    auto *memoControl = component<TMemo>("Memo");
+    const QString question = QStringLiteral("Твои родители часто старались проявлять власть по отношению к тебе ?");
+    memoControl->setText(question + QStringLiteral("\nДа"));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(memoControl);
+    ASSERT_GT(memoControl->document()->firstBlock().layout()->lineCount(), 1) << "the question wraps";
+    QAccessibleTextInterface *text = iface->textInterface();
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textAtOffset(10, QAccessible::LineBoundary, &start, &end), question + QLatin1Char('\n'));
+    EXPECT_EQ(start, 0);
+    start = end = -1;
+    EXPECT_EQ(text->textAtOffset(int(question.size()) + 2, QAccessible::LineBoundary, &start, &end), QStringLiteral("Да"));
+    EXPECT_EQ(iface->childCount(), 0) << "no viewport or scroll bars of its own";
+    EXPECT_TRUE(iface->state().multiLine);
+    EXPECT_TRUE(iface->state().editable);
+
+    QAccessibleEditableTextInterface *editable = iface->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->replaceText(0, int(question.size()), QStringLiteral("Нет?"));
+    EXPECT_EQ(memoControl->Text(), QStringLiteral("Нет?\nДа"));
+    text->setSelection(0, 1, 3);
+    EXPECT_EQ(text->selectionCount(), 1);
+    EXPECT_EQ(memoControl->textCursor().selectedText(), QStringLiteral("ет"));
 }
 
 TEST_F(AccessibilityTest, AControlTheFormNoLongerHoldsIsGoneFromTheTree)

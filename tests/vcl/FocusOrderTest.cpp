@@ -144,23 +144,19 @@ TEST_P(FormTabOrderTest, TabVisitsVisibleTabStopsInTabOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, FormTabOrderTest,
-    testing::Values(TabCase{"NoOptionChosen", [](FocusForm &) {}, true, {"Memo1", "Memo2", "Memo1"}},
+    testing::Values(TabCase{"NoOptionChosen", [](FocusForm &) {}, true, {"Memo1", "rb1", "rb2", "Memo2", "Memo1"}},
                     TabCase{"OptionChosen", [](FocusForm &form) { form.rb2->setChecked(true); }, true,
+                            {"Memo1", "rb1", "rb2", "Memo2", "Memo1"}},
+                    TabCase{"Backwards", [](FocusForm &form) { form.rb1->setChecked(true); }, false,
+                            {"Memo1", "Memo2", "rb2", "rb1", "Memo1"}},
+                    TabCase{"HiddenOptionSkipped", [](FocusForm &form) { form.rb1->setVisible(false); }, true,
                             {"Memo1", "rb2", "Memo2", "Memo1"}},
-                    TabCase{"OptionChosenBackwards", [](FocusForm &form) { form.rb1->setChecked(true); }, false,
-                            {"Memo1", "Memo2", "rb1", "Memo1"}},
-                    TabCase{"OptionCleared",
-                            [](FocusForm &form) {
-                                form.rb1->setChecked(true);
-                                form.rb1->setChecked(false);
-                            },
-                            true, {"Memo1", "Memo2", "Memo1"}},
                     TabCase{"HiddenTextBoxSkipped",
                             [](FocusForm &form) {
                                 form.Memo2->setVisible(false);
                                 form.Memo3->setVisible(true);
                             },
-                            true, {"Memo1", "Memo3", "Memo1"}}),
+                            true, {"Memo1", "rb1", "rb2", "Memo3", "Memo1"}}),
     [](const testing::TestParamInfo<TabCase> &info) { return std::string(info.param.name); });
 
 // A painted control that the form makes a stop comes after the windowed stops, holds the

@@ -53,18 +53,38 @@ TEST(RadioButtonTest, OptionsOfOneFormAreOneGroupThatCanBeCleared)
     QTest::mouseClick(form.options[2], Qt::LeftButton, {}, QPoint(5, 10));
     EXPECT_EQ(form.checked(), (QList<bool>{false, false, true})) << "choosing it again keeps it";
     EXPECT_TRUE(form.options[2]->TabStop);
-    EXPECT_FALSE(form.options[0]->TabStop);
+    EXPECT_TRUE(form.options[0]->TabStop) << "checked or not";
 
-    // Hiding keeps the choice; clearing removes it and the tab stop.
+    // Hiding keeps the choice; clearing removes it.
     form.options[2]->setVisible(false);
     EXPECT_TRUE(form.options[2]->Checked());
     form.options[2]->setChecked(false);
     EXPECT_EQ(form.checked(), (QList<bool>{false, false, false}));
-    EXPECT_FALSE(form.options[2]->TabStop);
 
     form.options[1]->setChecked(true);
     form.options[0]->setChecked(true);
     EXPECT_EQ(form.checked(), (QList<bool>{true, false, false}));
+}
+
+TEST(RadioButtonTest, ArrowsMoveThroughTheShownOptionsCheckingTheOneReached)
+{
+    OptionsForm form;
+    showAndActivate(form);
+    form.options[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.options[0], Qt::Key_Down);
+    EXPECT_EQ(form.checked(), (QList<bool>{false, true, false}));
+    EXPECT_TRUE(form.options[1]->hasFocus());
+    QTest::keyClick(form.options[1], Qt::Key_Right);
+    EXPECT_EQ(form.checked(), (QList<bool>{false, false, true}));
+    QTest::keyClick(form.options[2], Qt::Key_Up);
+    EXPECT_EQ(form.checked(), (QList<bool>{false, true, false}));
+    QTest::keyClick(form.options[1], Qt::Key_Left);
+    EXPECT_EQ(form.checked(), (QList<bool>{true, false, false}));
+
+    form.options[1]->setVisible(false);
+    QTest::keyClick(form.options[0], Qt::Key_Down);
+    EXPECT_EQ(form.checked(), (QList<bool>{false, false, true})) << "a hidden option is passed over";
+    EXPECT_TRUE(form.options[2]->hasFocus());
 }
 
 TEST(RadioButtonTest, CaptionIsDrawnInTheOptionsOwnFont)
@@ -75,7 +95,8 @@ TEST(RadioButtonTest, CaptionIsDrawnInTheOptionsOwnFont)
     big.Height = -17;
     big.Style = fsBold;
     big.Color = clWindowText;
-    TRadioButton &option = *form.options[0];
+    // Not the first option, which takes the focus when the form is activated.
+    TRadioButton &option = *form.options[1];
     option.setFont(big);
     option.setCaption(QStringLiteral("1) Да"));
     form.show();

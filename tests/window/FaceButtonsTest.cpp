@@ -282,26 +282,4 @@ TEST_P(FaceGestureTest, StepsFacesCaptureAndExit)
 INSTANTIATE_TEST_SUITE_P(Situations, FaceGestureTest, testing::ValuesIn(gestures),
                          [](const testing::TestParamInfo<Gesture> &info) { return std::string(info.param.name); });
 
-class FaceKeysTest : public Form1Fixture
-{
-};
-
-// The faces take no focus and have no access key: keys neither answer nor leave.
-TEST_F(FaceKeysTest, NoKeyPressesAFace)
-{
-    EventSpy closes(&form());
-    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
-        {Qt::Key_Space, {}}, {Qt::Key_Return, {}}, {Qt::Key_Enter, {}}, {Qt::Key_Tab, {}},
-        {Qt::Key_Space, {}}, {Qt::Key_Return, Qt::AltModifier}, {Qt::Key_Escape, {}},
-    };
-    for (const auto &[key, modifiers] : keys) {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
-        QTest::keyClick(target, key, modifiers);
-    }
-    EXPECT_EQ(form().testRun().QuestionNo(), 1);
-    EXPECT_TRUE(form().SpeedButton2->Visible());
-    EXPECT_EQ(closes.count(QEvent::Close), 0);
-    EXPECT_EQ(form().captureControl(), nullptr);
-}
-
 } // namespace

@@ -209,23 +209,23 @@ class WindowTabOrderTest : public Form1Fixture, public testing::WithParamInterfa
 {
 };
 
-QString focusedName()
+QString focusedName(const TForm1 &form)
 {
-    const auto *component = dynamic_cast<const TComponent *>(QApplication::focusWidget());
-    return component ? component->Name : QStringLiteral("(none)");
+    const TControl *stop = form.focusOrder().current();
+    return stop ? stop->Name : QStringLiteral("(none)");
 }
 
-TEST_P(WindowTabOrderTest, TabStopsAtVisibleTextBoxesAndTheChosenOption)
+TEST_P(WindowTabOrderTest, TabStopsAtTheVisibleTextBoxesOptionsAndFace)
 {
     const TabCase &row = GetParam();
     row.setUp(form());
     form().Memo1->setFocus();
     const QString memo1Text = form().Memo1->Text();
 
-    QStringList stops{focusedName()};
+    QStringList stops{focusedName(form())};
     for (int i = 1; i < row.stops.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        stops << focusedName();
+        stops << focusedName(form());
     }
     EXPECT_EQ(stops, row.stops);
     EXPECT_EQ(form().Memo1->Text(), memo1Text) << "Tab is not typed";
@@ -247,10 +247,14 @@ void answerAllQuestions(TForm1 &form)
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, WindowTabOrderTest,
-    testing::Values(TabCase{"NoOptionChosen", [](TForm1 &) {}, {"Memo1", "Memo2", "Memo1"}},
+    testing::Values(TabCase{"Question1", [](TForm1 &) {},
+                            {"Memo1", "rb1", "rb2", "rb3", "rb4", "rb5", "Memo2", "SpeedButton2", "Memo1"}},
                     TabCase{"OptionChosen", [](TForm1 &form) { clickOption(form.rb4); },
-                            {"Memo1", "rb4", "Memo2", "Memo1"}},
-                    TabCase{"FinalScreen", answerAllQuestions, {"Memo1", "Memo3", "Memo1"}}),
+                            {"Memo1", "rb1", "rb2", "rb3", "rb4", "rb5", "Memo2", "SpeedButton2", "Memo1"}},
+                    TabCase{"Question2",
+                            [](TForm1 &form) { form.SpeedButton2MouseUp(form.SpeedButton2, TMouseButton::mbLeft, 0, 0, 0); },
+                            {"Memo1", "rb1", "rb2", "Memo2", "SpeedButton2", "Memo1"}},
+                    TabCase{"FinalScreen", answerAllQuestions, {"Memo1", "Memo3", "SpeedButton1", "Memo1"}}),
     [](const testing::TestParamInfo<TabCase> &info) { return std::string(info.param.name); });
 
 using OptionGroupTest = Form1Fixture;
@@ -282,7 +286,8 @@ TEST_F(TypingTest, TypedTextShowsInMemo1UntilTheNextQuestionAndScoresNothing)
     const QString question = form().Memo1->Text();
     const QImage before = form().Memo1->grab().toImage();
     QTest::keyClicks(form().Memo1, QStringLiteral("ab"));
-    QTest::keyClick(form().Memo1, Qt::Key_Return);
+    // Return alone presses the answer face; Shift+Return breaks the line.
+    QTest::keyClick(form().Memo1, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(form().Memo1, QStringLiteral("c"));
 
     EXPECT_EQ(form().Memo1->Text(), QStringLiteral("ab\nc") + question);

@@ -2,15 +2,47 @@
 
 #include "AccessibleApplication.h"
 #include "AccessibleForm.h"
+#include "AccessibleMemo.h"
 #include "AccessibleRadioButton.h"
 #include "TForm.h"
+#include "TMemo.h"
 #include "TRadioButton.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 void AccessibleFactory::install()
 {
     QAccessible::installFactory(create);
+    QAccessible::installUpdateHandler(update);
+}
+
+void AccessibleFactory::update(QAccessibleEvent *event)
+{
+    // A text box whose text is set moves its cursor, focused or not. Told of that move in
+    // a box without the focus, a screen reader takes the box for the focus, and then says
+    // nothing when it does take the focus.
+    if (event->type() == QAccessible::TextCaretMoved) {
+        if (auto *widget = qobject_cast<QWidget *>(event->object()); widget && !widget->hasFocus())
+            return;
+    }
+    QAccessibleInterface *focused = nullptr;
+    if (event->type() == QAccessible::Focus) {
+        if (auto *form = dynamic_cast<TForm *>(event->object()); form && form->focusedPaintedControl()) {
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(form))
+                focused = iface->focusChild();
+        }
+    }
+    // The handler stands in front of the platform's bridge: with it out of the way, the
+    // event goes on to the bridge.
+    QAccessible::installUpdateHandler(nullptr);
+    if (focused) {
+        QAccessibleEvent instead(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&instead);
+    } else {
+        QAccessible::updateAccessibility(event);
+    }
+    QAccessible::installUpdateHandler(update);
 }
 
 QAccessibleInterface *AccessibleFactory::create(const QString &, QObject *object)
@@ -21,6 +53,8 @@ QAccessibleInterface *AccessibleFactory::create(const QString &, QObject *object
         return new AccessibleApplication;
     if (auto *form = dynamic_cast<TForm *>(object))
         return new AccessibleForm(form);
+    if (auto *memo = dynamic_cast<TMemo *>(object))
+        return new AccessibleMemo(memo);
     if (auto *radioButton = dynamic_cast<TRadioButton *>(object))
         return new AccessibleRadioButton(radioButton);
     return nullptr;

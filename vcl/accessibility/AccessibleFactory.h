@@ -1,12 +1,15 @@
 #pragma once
 
+class QAccessibleEvent;
 class QAccessibleInterface;
 class QObject;
 class QString;
 
 // Makes the interfaces that assistive technology sees for the application, our forms and
 // options, in front of Qt's own: a form lists its painted controls beside its child
-// widgets. Installed before Qt is first asked for the application's interface.
+// widgets. Installed before Qt is first asked for the application's interface. Qt says
+// that a form has the focus when its painted control does: that control is told instead;
+// and a text box's cursor moves are told only while it has the focus.
 class AccessibleFactory
 {
 public:
@@ -15,4 +18,5 @@ public:
 
 private:
     static QAccessibleInterface *create(const QString &className, QObject *object);
+    static void update(QAccessibleEvent *event);
 };

@@ -97,3 +97,20 @@ QAccessibleInterface *AccessibleForm::paintedInterface(TGraphicControl *control)
     }
     return QAccessible::accessibleInterface(found->second);
 }
+
+QAccessible::State AccessibleForm::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    if (isValid() && form()->focusedPaintedControl())
+        state.focused = false;
+    return state;
+}
+
+QAccessibleInterface *AccessibleForm::focusChild() const
+{
+    if (isValid()) {
+        if (TGraphicControl *painted = form()->focusedPaintedControl())
+            return paintedInterface(painted);
+    }
+    return QAccessibleWidget::focusChild();
+}

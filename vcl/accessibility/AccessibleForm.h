@@ -25,13 +25,16 @@ public:
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
+    // While a painted control holds the focus, it is the one focused, not the form.
+    QAccessible::State state() const override;
+    QAccessibleInterface *focusChild() const override;
 
     TForm *form() const;
+    QAccessibleInterface *paintedInterface(TGraphicControl *control) const;
 
 private:
     std::vector<QAccessibleInterface *> children() const;
     QAccessibleInterface *interfaceOf(TControl *control) const;
-    QAccessibleInterface *paintedInterface(TGraphicControl *control) const;
 
     // Registered with Qt, which owns them; deleted with the form's interface.
     mutable std::unordered_map<const TGraphicControl *, QAccessible::Id> m_paintedIds;

@@ -118,8 +118,11 @@ QAccessible::State AccessiblePaintedControl::state() const
     QAccessible::State state;
     const TForm *form = this->form();
     state.invisible = !form || !form->isShowing(m_control);
-    if (const auto *button = as<TSpeedButton>())
+    if (const auto *button = as<TSpeedButton>()) {
         state.pressed = button->isDown();
+        state.focusable = !state.invisible;
+        state.focused = form && form->focusedPaintedControl() == m_control;
+    }
     if (as<TGauge>())
         state.readOnly = true;
     return state;
@@ -174,9 +177,11 @@ void AccessiblePaintedControl::doAction(const QString &actionName)
 {
     if (actionName != pressAction() || !actionNames().contains(actionName))
         return;
+    // As a press from the keyboard: the face takes the focus first.
     auto *button = static_cast<TSpeedButton *>(m_control);
+    form()->focusOrder().focus(button, Qt::OtherFocusReason);
     dispatchEvent([button] { button->press(); });
-    dispatchEvent([button] { button->release(); });
+    dispatchEvent([button] { button->release(true); });
 }
 
 QStringList AccessiblePaintedControl::keyBindingsForAction(const QString &) const

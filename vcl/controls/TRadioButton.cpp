@@ -3,6 +3,7 @@
 #include "EventDispatch.h"
 #include "PropertyValue.h"
 
+#include <QKeyEvent>
 #include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -42,7 +43,10 @@ TRadioButton::TRadioButton()
     setForegroundRole(QPalette::WindowText);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setParentColor(true);
-    checkedChanged(false);
+    // Unlike the platform's options, each one is a tab stop, checked or not, so the
+    // keyboard reaches them all.
+    TabStop = true;
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::toggled, [this](bool checked) { checkedChanged(checked); });
     updatePalette();
 }
@@ -90,6 +94,48 @@ bool TRadioButton::assignEvent(const QString &eventName, const TMethod &method)
     if (eventName == QLatin1String("OnClick"))
         return assignMethod(OnClick, method);
     return TComponent::assignEvent(eventName, method);
+}
+
+void TRadioButton::keyPressEvent(QKeyEvent *event)
+{
+    bool forward = true;
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        forward = false;
+        break;
+    default:
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    // As on the desktop, Down and Right go to the next option of the group in creation
+    // order, Up and Left to the one before, round at the ends; the option reached takes
+    // the focus and is checked.
+    if (TRadioButton *reached = nextInGroup(forward)) {
+        reached->setFocus(Qt::TabFocusReason);
+        if (!reached->isChecked())
+            reached->click();
+    }
+}
+
+TRadioButton *TRadioButton::nextInGroup(bool forward) const
+{
+    std::vector<TRadioButton *> group;
+    if (Parent()) {
+        for (TControl *control : Parent()->Controls()) {
+            auto *option = dynamic_cast<TRadioButton *>(control);
+            if (option && (option == this || (option->isVisible() && option->isEnabled())))
+                group.push_back(option);
+        }
+    }
+    const auto here = std::find(group.begin(), group.end(), this);
+    if (group.size() < 2 || here == group.end())
+        return nullptr;
+    const std::size_t index = std::size_t(here - group.begin());
+    return group[(index + (forward ? 1 : group.size() - 1)) % group.size()];
 }
 
 // Drawn as QRadioButton draws itself, on its filled background, once for each look.
@@ -194,8 +240,6 @@ void TRadioButton::bidiModeChanged()
 
 void TRadioButton::checkedChanged(bool checked)
 {
-    TabStop = checked;
-    setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
     if (checked && OnClick)
         dispatchEvent([this] { OnClick(this); });
 }

@@ -10,8 +10,9 @@
 #include <vector>
 
 // An answer option in the classic look: the mark at the left, the caption to its right.
-// The radio buttons of one parent form one group. It takes its parent's colour
-// (ParentColor) and is a tab stop only while checked.
+// The radio buttons of one parent form one group, which the arrow keys move through,
+// checking the option they reach. It takes its parent's colour (ParentColor) and is a tab
+// stop, checked or not.
 class TRadioButton : public QRadioButton, public TWinControl
 {
 public:
@@ -35,6 +36,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void colorChanged() override;
     void fontChanged() override;
     void bidiModeChanged() override;
@@ -67,6 +69,9 @@ private:
     QPixmap drawPicture(const QStyleOptionButton &option);
     QPixmap indicatorPicture(const QStyleOptionButton &indicator);
     void checkedChanged(bool checked);
+    // The shown option after this one in the group, or before it; nullptr when there is
+    // no other.
+    TRadioButton *nextInGroup(bool forward) const;
     void updatePalette();
     void updateText();
 

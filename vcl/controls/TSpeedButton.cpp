@@ -121,11 +121,14 @@ void TSpeedButton::press()
     MouseDown(TMouseButton::mbLeft, ssLeft, Width() / 2, Height() / 2);
 }
 
-void TSpeedButton::release()
+void TSpeedButton::release(bool onButton)
 {
     m_pressedWithoutMouse = true;
     try {
-        MouseUp(TMouseButton::mbLeft, 0, Width() / 2, Height() / 2);
+        if (onButton)
+            MouseUp(TMouseButton::mbLeft, 0, Width() / 2, Height() / 2);
+        else
+            MouseUp(TMouseButton::mbLeft, 0, -1, -1);
     } catch (...) {
         m_pressedWithoutMouse = false;
         throw;

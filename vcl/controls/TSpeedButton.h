@@ -28,10 +28,11 @@ public:
     // inside the 2-pixel frame, one pixel right and down in the down look.
     static QPoint glyphOrigin(QSize buttonSize, QSize glyphSize, bool down);
 
-    // A left press and release at the centre, as keys and assistive technology give them.
-    // Until the release is done the press is one without the mouse.
+    // A left press at the centre and its release, at the centre or, as the cancel mode
+    // gives it, away from the button; as keys and assistive technology give them. Until
+    // the release is done the press is one without the mouse.
     void press();
-    void release();
+    void release(bool onButton);
     bool isPressedWithoutMouse() const { return m_pressedWithoutMouse; }
 
     void paint(QPainter &painter) override;

@@ -83,8 +83,12 @@ void FocusOrder::focus(TControl *stop, Qt::FocusReason reason)
         m_paintedFocus = nullptr;
         windowed->widget()->setFocus(reason);
     } else if (auto *painted = dynamic_cast<TGraphicControl *>(stop)) {
+        // The window repaints the focus rectangle where it was and where it goes.
+        if (m_paintedFocus && m_paintedFocus != painted)
+            m_window.widget()->update(m_paintedFocus->BoundsRect());
         m_paintedFocus = painted;
         m_window.widget()->setFocus(reason);
+        m_window.widget()->update(painted->BoundsRect());
     }
 }
 

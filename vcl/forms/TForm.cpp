@@ -4,15 +4,18 @@
 #include "HintController.h"
 #include "PropertyValue.h"
 #include "TGraphicControl.h"
+#include "TSpeedButton.h"
 #include "WindowFrame.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
 #include <QShowEvent>
+#include <QPen>
 #include <QWindow>
 
 #include <algorithm>
@@ -41,6 +44,9 @@ TForm::TForm(QWidget *owner)
     TControl::setVisible(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    m_focusOrder.setPaintedStops([this](const TGraphicControl &control) {
+        return dynamic_cast<const TSpeedButton *>(&control) && isShowing(&control);
+    });
     updateWindowFlags();
 }
 
@@ -180,6 +186,7 @@ void TForm::destroyComponent(TComponent *component)
     m_components.erase(found);
     if (auto *control = dynamic_cast<TControl *>(component)) {
         m_mouse.forget(control);
+        m_keys.forget(control);
         m_hints->cancel();
         removeControl(control);
         if (auto *graphic = dynamic_cast<TGraphicControl *>(control))
@@ -287,6 +294,9 @@ bool TForm::assignEvent(const QString &eventName, const TMethod &method)
 
 bool TForm::event(QEvent *event)
 {
+    // Tab comes here without reaching keyPressEvent.
+    if (event->type() == QEvent::KeyPress)
+        m_keyboardUsed = true;
     const bool result = QWidget::event(event);
     switch (event->type()) {
     case QEvent::WindowActivate:
@@ -296,6 +306,7 @@ bool TForm::event(QEvent *event)
     case QEvent::WindowDeactivate:
         m_hints->cancel();
         m_mouse.cancelMode();
+        m_keys.cancel();
         break;
     case QEvent::UngrabMouse:
         m_mouse.cancelMode();
@@ -350,8 +361,20 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
+        m_hints->cancel();
+        break;
     case QEvent::KeyPress:
         m_hints->cancel();
+        m_keyboardUsed = true;
+        if (pressDefaultButton(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::KeyRelease:
+        // The release of the key that pressed the default button may still be addressed to
+        // the control it was pressed in: a screen reader's key listener holds keys back
+        // and hands them on later.
+        if (m_keys.keyUp(*static_cast<QKeyEvent *>(event)))
+            return true;
         break;
     default:
         break;
@@ -359,10 +382,51 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool TForm::pressDefaultButton(QKeyEvent *event)
+{
+    // As in a dialog, Return in a text box or on an option presses the default button
+    // instead of reaching the control; the button takes the focus, and the key's release
+    // comes to it.
+    TSpeedButton *button = defaultButton();
+    if (!button || !ButtonKeys::pressesDefault(*event) || event->isAutoRepeat() || m_mouse.captureControl()
+        || m_keys.isHolding())
+        return false;
+    m_focusOrder.focus(button, Qt::OtherFocusReason);
+    return m_keys.keyDown(*event, button);
+}
+
+TGraphicControl *TForm::focusedPaintedControl() const
+{
+    return hasFocus() ? dynamic_cast<TGraphicControl *>(m_focusOrder.current()) : nullptr;
+}
+
+TSpeedButton *TForm::defaultButton() const
+{
+    const std::vector<TControl *> &controls = Controls();
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+        auto *button = dynamic_cast<TSpeedButton *>(*control);
+        if (button && isShowing(button))
+            return button;
+    }
+    return nullptr;
+}
+
 void TForm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     TGraphicControl::paintChildren(painter, *this, event->region());
+    // The focused painted control shows a focus ring inside its frame, white within black,
+    // which stands out on a picture of any colour. As on the platform, focus cues show
+    // once the keyboard is used in the window: until then a mouse user sees none.
+    TGraphicControl *focused = m_keyboardUsed ? focusedPaintedControl() : nullptr;
+    if (focused && isShowing(focused)) {
+        const QRect ring = focused->BoundsRect().adjusted(3, 3, -4, -4);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(ring);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(ring.adjusted(1, 1, -1, -1));
+    }
 }
 
 void TForm::mousePressEvent(QMouseEvent *event)
@@ -398,7 +462,29 @@ void TForm::wheelEvent(QWheelEvent *event)
 void TForm::keyPressEvent(QKeyEvent *event)
 {
     m_hints->cancel();
+    auto *button = dynamic_cast<TSpeedButton *>(focusedPaintedControl());
+    if (button && ButtonKeys::pressesFocused(*event) && !m_mouse.captureControl() && m_keys.keyDown(*event, button))
+        return;
     QWidget::keyPressEvent(event);
+}
+
+void TForm::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!m_keys.keyUp(*event))
+        QWidget::keyReleaseEvent(event);
+}
+
+void TForm::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TForm::focusOutEvent(QFocusEvent *event)
+{
+    m_keys.cancel();
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TForm::firstActivation()
@@ -412,6 +498,18 @@ void TForm::firstActivation()
 
 bool TForm::focusNextPrevChild(bool next)
 {
+    // Qt also asks for the next stop when the control with the focus is hidden. Then the
+    // focus goes to a windowed control, as it did before the faces were stops, and a mouse
+    // user never sees a face's focus rectangle appear.
+    const QWidget *focused = focusWidget();
+    if (focused && focused != this && !focused->isVisible()) {
+        TControl *target = m_focusOrder.next(m_focusOrder.current(), next);
+        for (std::size_t i = 0; target && dynamic_cast<TGraphicControl *>(target) && i < Controls().size(); ++i)
+            target = m_focusOrder.next(target, next);
+        if (target && !dynamic_cast<TGraphicControl *>(target))
+            m_focusOrder.focus(target, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
     m_focusOrder.step(next);
     return true;
 }

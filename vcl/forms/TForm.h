@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ButtonKeys.h"
 #include "FocusOrder.h"
 #include "MouseRouter.h"
 #include "TWinControl.h"
@@ -14,6 +15,7 @@
 
 class HintController;
 class TGraphicControl;
+class TSpeedButton;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -40,7 +42,9 @@ struct TFieldAddress
 // the outer top-left corner of the frame on the screen and the client size. It owns its
 // components: windowed controls as Qt children, everything else here. It paints its
 // painted controls, hands the mouse to its MouseRouter and Tab to its FocusOrder, and
-// shows the painted controls' hints.
+// shows the painted controls' hints. A painted push button that shows is a stop of the
+// focus after the windowed controls; the keys press it (ButtonKeys), and Return in a
+// windowed control presses the one that shows, the window's default button.
 class TForm : public QWidget, public TWinControl
 {
 public:
@@ -124,6 +128,11 @@ public:
     TControl *captureControl() const { return m_mouse.captureControl(); }
 
     FocusOrder &focusOrder() { return m_focusOrder; }
+    const FocusOrder &focusOrder() const { return m_focusOrder; }
+    // The painted control that holds the focus, while the window has it; or nullptr.
+    TGraphicControl *focusedPaintedControl() const;
+    // The painted push button that shows, topmost; nullptr when none does.
+    TSpeedButton *defaultButton() const;
     const HintController &hints() const { return *m_hints; }
 
     // The form class's published fields and handlers, looked up by the layout's names.
@@ -145,6 +154,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
     void boundsChanged() override;
@@ -155,6 +167,7 @@ protected:
 
 private:
     void firstActivation();
+    bool pressDefaultButton(QKeyEvent *event);
     void fitIntoWorkArea();
     void updateWindowFlags();
     void updateOpacity();
@@ -171,10 +184,12 @@ private:
     int m_textHeight = 12;
     bool m_scaled = true;
     bool m_activated = false;
+    bool m_keyboardUsed = false;
 
     std::vector<TComponent *> m_components;
     std::vector<std::unique_ptr<TComponent>> m_owned;
     MouseRouter m_mouse;
     FocusOrder m_focusOrder;
+    ButtonKeys m_keys;
     std::unique_ptr<HintController> m_hints;
 };

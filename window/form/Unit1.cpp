@@ -102,7 +102,13 @@ void TForm1::SpeedButton2MouseDown(TObject *, TMouseButton, TShiftState, int, in
 
 void TForm1::SpeedButton2MouseUp(TObject *, TMouseButton, TShiftState, int, int)
 {
+    // Answered from the keyboard or by assistive technology, the focus goes on to the new
+    // question, or at the end to the score, and a screen reader reads it out. A mouse user's
+    // focus stays where it was.
+    const bool withoutMouse = SpeedButton2->isPressedWithoutMouse();
     m_testRun.AnswerStep();
+    if (withoutMouse)
+        focusOrder().focus(Memo3->Visible() ? Memo3 : Memo1, Qt::OtherFocusReason);
 }
 
 void TForm1::Timer1Timer(TObject *)

@@ -1,0 +1,116 @@
+// The test taken with the keyboard: the keys that press the faces, Return as the default
+// button, where the focus goes after an answer, and the focus rectangle on a face.
+#include "FaceTestSupport.h"
+#include "Form1Fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+using KeyboardTest = Form1Fixture;
+
+void tabTo(TForm1 &form, TControl *stop)
+{
+    for (int i = 0; i < 12 && form.focusOrder().current() != stop; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(form.focusOrder().current(), stop);
+}
+
+QImage facesPicture(TForm1 &form)
+{
+    return form.grab(facesRect(form)).toImage();
+}
+
+TEST_F(KeyboardTest, SpaceOnTheFocusedFaceIsAPressThenARelease)
+{
+    form().rb3->setChecked(true);
+    tabTo(form(), form().SpeedButton2);
+
+    QTest::keyPress(&form(), Qt::Key_Space);
+    EXPECT_FALSE(form().SpeedButton2->Visible()) << "pressed, the answer face is hidden";
+    EXPECT_EQ(form().testRun().QuestionNo(), 1) << "the answer comes with the release";
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(&form(), &repeat);
+    QTest::keyRelease(&form(), Qt::Key_Space);
+    EXPECT_EQ(form().testRun().QuestionNo(), 2);
+    EXPECT_EQ(form().testRun().Score(), 2) << "\"3) Морда\" scores 2";
+    EXPECT_TRUE(form().SpeedButton2->Visible());
+    EXPECT_EQ(QApplication::focusWidget(), form().Memo1) << "the focus on the new question";
+
+    tabTo(form(), form().SpeedButton2);
+    QTest::keyClick(&form(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form().testRun().QuestionNo(), 3) << "Enter presses it too";
+}
+
+TEST_F(KeyboardTest, ReturnInATextBoxOrOnAnOptionPressesTheFaceThatShows)
+{
+    const QString question1 = form().Memo1->Text();
+    QTest::keyClick(form().Memo1, Qt::Key_Return);
+    EXPECT_EQ(form().testRun().QuestionNo(), 2);
+    EXPECT_NE(form().Memo1->Text(), question1 + QLatin1Char('\n')) << "no line break typed";
+    EXPECT_EQ(QApplication::focusWidget(), form().Memo1);
+
+    form().rb2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form().rb2, Qt::Key_Space);
+    ASSERT_TRUE(form().rb2->Checked());
+    QTest::keyClick(form().rb2, Qt::Key_Return);
+    EXPECT_EQ(form().testRun().QuestionNo(), 3);
+    EXPECT_EQ(form().testRun().Score(), 0) << "question 1 unanswered and \"2) Нет\" add nothing";
+
+    QTest::keyClick(form().Memo1, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(form().testRun().QuestionNo(), 3) << "Shift+Return is the text box's own";
+    EXPECT_EQ(form().Memo1->Text(), QStringLiteral("\nУ тебя было трудное детство ?")) << "a line break";
+
+    answerUntil(form(), 35);
+    form().Memo3->setFocus();
+    QTest::keyClick(form().Memo3, Qt::Key_Return);
+    EXPECT_FALSE(form().isVisible()) << "on the final screen the exit face shows, and Return leaves";
+}
+
+TEST_F(KeyboardTest, AMouseAnswerLeavesTheFocusWhereItWas)
+{
+    form().rb1->setFocus(Qt::MouseFocusReason);
+    answer(form());
+    EXPECT_EQ(form().testRun().QuestionNo(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), form().rb1);
+}
+
+TEST_F(KeyboardTest, AnOptionHiddenWithTheFocusPassesItToATextBoxNotToAFace)
+{
+    answerUntil(form(), 34);
+    form().rb2->setFocus(Qt::MouseFocusReason);
+    answer(form());
+    ASSERT_EQ(form().testRun().QuestionNo(), 35);
+    EXPECT_NE(dynamic_cast<TMemo *>(QApplication::focusWidget()), nullptr);
+    EXPECT_EQ(form().focusedPaintedControl(), nullptr) << "a mouse user sees no focus rectangle";
+}
+
+TEST_F(KeyboardTest, AtTheEndTheFocusGoesToTheScore)
+{
+    answerUntil(form(), 34);
+    tabTo(form(), form().SpeedButton2);
+    QTest::keyClick(&form(), Qt::Key_Space);
+    EXPECT_EQ(form().testRun().QuestionNo(), 35);
+    EXPECT_EQ(QApplication::focusWidget(), form().Memo3);
+    tabTo(form(), form().SpeedButton1);
+    QTest::keyClick(&form(), Qt::Key_Space);
+    EXPECT_FALSE(form().isVisible()) << "Space on the exit face leaves";
+}
+
+TEST_F(KeyboardTest, OnlyAFocusedFaceShowsTheFocusRectangle)
+{
+    const QImage unfocused = facesPicture(form());
+    tabTo(form(), form().SpeedButton2);
+    const QImage focused = facesPicture(form());
+    EXPECT_NE(focused, unfocused);
+    // The rectangle lies inside the face's frame, clear of its edges.
+    const QRect inner = QRect(QPoint(0, 0), facesRect(form()).size()).adjusted(3, 3, -3, -3);
+    EXPECT_NE(focused.copy(inner), unfocused.copy(inner));
+    EXPECT_EQ(focused.copy(0, 0, focused.width(), 2), unfocused.copy(0, 0, unfocused.width(), 2));
+
+    QTest::keyClick(&form(), Qt::Key_Tab);
+    EXPECT_EQ(facesPicture(form()), unfocused) << "gone with the focus";
+}
+
+} // namespace
