@@ -63,7 +63,7 @@ std::vector<Text> firstScreenTexts()
     return texts;
 }
 
-QImage face(const QString &resource)
+QImage readFace(const QString &resource)
 {
     // BMP is read by QtGui itself; naming it keeps Qt from asking every image plugin.
     QImageReader reader(resource, "bmp");
@@ -77,7 +77,7 @@ public:
     FloorScreen()
         : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
         , m_texts(firstScreenTexts())
-        , m_faces{face(QStringLiteral(":/ExitFace.bmp")), face(QStringLiteral(":/AnswerFace.bmp"))}
+        , m_faces{readFace(QStringLiteral(":/ExitFace.bmp")), readFace(QStringLiteral(":/AnswerFace.bmp"))}
     {
         setWindowTitle(QStringLiteral("Floor screen"));
         setAttribute(Qt::WA_OpaquePaintEvent);

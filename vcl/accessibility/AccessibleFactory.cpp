@@ -14,10 +14,10 @@
 void AccessibleFactory::install()
 {
     QAccessible::installFactory(create);
-    QAccessible::installUpdateHandler(update);
+    QAccessible::installUpdateHandler(relayUpdate);
 }
 
-void AccessibleFactory::update(QAccessibleEvent *event)
+void AccessibleFactory::relayUpdate(QAccessibleEvent *event)
 {
     // A text box whose text is set moves its cursor, focused or not. Told of that move in
     // a box without the focus, a screen reader takes the box for the focus, and then says
@@ -42,7 +42,7 @@ void AccessibleFactory::update(QAccessibleEvent *event)
     } else {
         QAccessible::updateAccessibility(event);
     }
-    QAccessible::installUpdateHandler(update);
+    QAccessible::installUpdateHandler(relayUpdate);
 }
 
 QAccessibleInterface *AccessibleFactory::create(const QString &, QObject *object)

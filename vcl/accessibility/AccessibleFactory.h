@@ -18,5 +18,5 @@ public:
 
 private:
     static QAccessibleInterface *create(const QString &className, QObject *object);
-    static void update(QAccessibleEvent *event);
+    static void relayUpdate(QAccessibleEvent *event);
 };

@@ -104,7 +104,7 @@ void TMemo::insertFromMimeData(const QMimeData *source)
     // A paste or drop takes only what fits: laying out text only to cut it again makes a
     // flood of pastes into a full box slow.
     const QTextCursor cursor = textCursor();
-    int room = MaxLength - (document()->characterCount() - 1) + (cursor.selectionEnd() - cursor.selectionStart());
+    int room = MaxLength - textLength() + (cursor.selectionEnd() - cursor.selectionStart());
     const QString text = source->text();
     if (text.size() <= room) {
         QTextEdit::insertFromMimeData(source);
@@ -124,10 +124,18 @@ void TMemo::noteChange(int position, int charsAdded)
     m_changeEnd = position + charsAdded;
 }
 
+int TMemo::textLength() const
+{
+    // The document ends in a paragraph separator of its own, after the last place a cursor
+    // can stand.
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    return end.position();
+}
+
 void TMemo::cutToMaxLength()
 {
-    // The document ends in a paragraph separator of its own.
-    const int length = document()->characterCount() - 1;
+    const int length = textLength();
     const int excess = length - MaxLength;
     if (excess <= 0)
         return;

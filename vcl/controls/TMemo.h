@@ -53,6 +53,8 @@ protected:
 private:
     void noteChange(int position, int charsAdded);
     void cutToMaxLength();
+    // The characters of the text, the document's closing paragraph separator left out.
+    int textLength() const;
     void updatePalette();
     void updateTextOption();
 

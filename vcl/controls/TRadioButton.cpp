@@ -116,7 +116,7 @@ void TRadioButton::keyPressEvent(QKeyEvent *event)
     // the focus and is checked.
     if (TRadioButton *reached = nextInGroup(forward)) {
         reached->setFocus(Qt::TabFocusReason);
-        if (!reached->isChecked())
+        if (!reached->Checked())
             reached->click();
     }
 }
