@@ -18,23 +18,13 @@ namespace {
 const QString answerHint = QStringLiteral("Нажать для ответа");
 const QString exitHint = QStringLiteral("Нажмите для выхода");
 
-// The form's hint window: the one of its kind.
-HintWindow *hintWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *hint = dynamic_cast<HintWindow *>(widget))
-            return hint;
-    }
-    return nullptr;
-}
-
 class FaceHintsTest : public Form1Fixture
 {
 protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        window = hintWindow();
+        window = dynamic_cast<HintWindow *>(form().hints().hintWindow());
         ASSERT_NE(window, nullptr);
         times = std::make_unique<EventSpy>(window);
         // The pointer starts off the faces, so that a move onto them is a move.

@@ -31,7 +31,6 @@ QString shortHint(const QString &hint)
 
 HintController::HintController(QWidget *host, int pauseMsecs, int displayMsecs)
     : m_host(host)
-    , m_window(std::make_unique<HintWindow>())
 {
     for (auto [timer, msecs] : {std::pair{&m_pauseTimer, pauseMsecs}, std::pair{&m_displayTimer, displayMsecs}}) {
         timer->setSingleShot(true);
@@ -83,12 +82,12 @@ void HintController::cancel()
 
 QString HintController::shownHint() const
 {
-    return m_window->isVisible() ? m_window->text() : QString();
+    return m_window && m_window->isVisible() ? m_window->text() : QString();
 }
 
 QWidget *HintController::hintWindow() const
 {
-    return m_window.get();
+    return &window();
 }
 
 void HintController::pauseElapsed()
@@ -99,12 +98,20 @@ void HintController::pauseElapsed()
     if (!QApplication::activeWindow() || !m_control->Visible())
         return;
     m_waiting = false;
-    m_window->showHint(shortHint(m_control->Hint), m_pointer + belowPointer, m_host->screen());
+    window().showHint(shortHint(m_control->Hint), m_pointer + belowPointer, m_host->screen());
     m_displayTimer.start();
+}
+
+HintWindow &HintController::window() const
+{
+    if (!m_window)
+        m_window = std::make_unique<HintWindow>();
+    return *m_window;
 }
 
 void HintController::hideHint()
 {
     m_displayTimer.stop();
-    m_window->setVisible(false);
+    if (m_window)
+        m_window->setVisible(false);
 }

@@ -42,9 +42,11 @@ public:
 private:
     void pauseElapsed();
     void hideHint();
+    HintWindow &window() const;
 
     QWidget *m_host;
-    std::unique_ptr<HintWindow> m_window;
+    // Made at the first hint: a start-up would pay for a label it may never show.
+    mutable std::unique_ptr<HintWindow> m_window;
     TControl *m_control = nullptr;
     bool m_waiting = false;
     QPoint m_pointer;
