@@ -18,6 +18,8 @@ from xsession import SETTLE, Expectations, JourneyFailure, Rect, XSession, run_j
 
 # Channels of a 16-bit server keep 5 or 6 bits: a colour read back differs by up to 255/31.
 SIXTEEN_BIT_TOLERANCE = 9
+# What the blinking caret changes of the window between two pictures, at most.
+CARET_SHARE = 0.1
 # The first line of the question text, counted from the text box's top: the box's frame and
 # margin above it, one line of the font below.
 FIRST_LINE = (2, 26)
@@ -123,7 +125,24 @@ def client_picture(session, program, extra_env=None, dpi=None):
     height = pw.window_font_text_height(session)
     x, y = pw.BACKGROUND_POINTS[0]
     point = (client.x + 2 * pw.scaled(x, height), client.y + 2 * pw.scaled(y, height))
-    return client, pw.wait_background(session, [point], pw.MAROON).crop(client)
+    pw.wait_background(session, [point], pw.MAROON)
+    # The background comes first; on a busy machine the rest of the first paint may follow
+    # later. The picture counts once two in a row differ only where the caret blinks.
+    previous = session.screenshot().crop(client)
+
+    def settled():
+        nonlocal previous
+        picture = session.screenshot().crop(client)
+        share, previous = differing_share(previous, picture), picture
+        return share, picture
+
+    return client, session.poll(settled, lambda seen: seen[0] <= CARET_SHARE, SETTLE, "the window painted",
+                                interval=0.1, describe=lambda seen: f"{seen[0]:.2f} % changing")[1]
+
+
+def differing_share(first, second):
+    differing = sum(1 for i in range(0, len(first.rgb), 3) if first.rgb[i:i + 3] != second.rgb[i:i + 3])
+    return 100 * differing / (first.width * first.height)
 
 
 def twice_the_resolution(program, journey):
@@ -136,10 +155,8 @@ def twice_the_resolution(program, journey):
             if (client.width, client.height) != expected:
                 raise JourneyFailure(f"client size {client.width}x{client.height} by {name}, expected {expected}")
             pictures.append(picture)
-    first, second = pictures
-    differing = sum(1 for i in range(0, len(first.rgb), 3) if first.rgb[i:i + 3] != second.rgb[i:i + 3])
-    share = 100 * differing / (first.width * first.height)
-    print(f"{differing} pixels ({share:.2f} %) differ between the two windows")
+    share = differing_share(*pictures)
+    print(f"{share:.2f} % of the pixels differ between the two windows")
     # The caret blinks in the question text; everything else is drawn alike.
     if share > 0.5:
         raise JourneyFailure(f"{share:.2f} % of the pixels differ between QT_SCALE_FACTOR=2 and Xft.dpi: 192")

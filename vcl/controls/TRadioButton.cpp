@@ -147,6 +147,9 @@ void TRadioButton::paintEvent(QPaintEvent *)
     auto found = std::find_if(m_pictures.begin(), m_pictures.end(),
                               [&current](const Picture &picture) { return picture.look == current; });
     if (found == m_pictures.end()) {
+        // Only the flicker's colours come back: a picture of another state, text or size,
+        // such as the one painted before the window was first activated, is not shown again.
+        std::erase_if(m_pictures, [&current](const Picture &picture) { return !picture.look.differsOnlyInColours(current); });
         if (m_pictures.size() == keptPictures)
             m_pictures.pop_back();
         found = m_pictures.insert(m_pictures.begin(), Picture{current, drawPicture(option)});

@@ -57,6 +57,12 @@ private:
         QPalette palette;
 
         bool operator==(const Look &) const = default;
+        bool differsOnlyInColours(const Look &other) const
+        {
+            Look recoloured = *this;
+            recoloured.palette = other.palette;
+            return recoloured == other;
+        }
     };
 
     struct Picture
