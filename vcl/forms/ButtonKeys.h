@@ -23,9 +23,6 @@ public:
     using IsShowing = std::function<bool(const TGraphicControl &control)>;
     ButtonKeys(TWinControl &window, FocusOrder &focusOrder, const MouseRouter &mouse, IsShowing isShowing);
 
-    static bool pressesFocused(const QKeyEvent &event);
-    static bool pressesDefault(const QKeyEvent &event);
-
     // A key went down in the window's own widget, where the painted control focused has
     // the focus (nullptr: none has). Whether the key was taken: it presses the focused
     // button, or repeats the held key.
@@ -41,11 +38,12 @@ public:
     // The control is going away: no key holds it any more.
     void forget(const TControl *control);
 
+private:
+    static bool pressesFocused(const QKeyEvent &event);
+    static bool pressesDefault(const QKeyEvent &event);
     bool isHolding() const { return m_button != nullptr; }
     // nullptr when no painted push button shows.
     TSpeedButton *defaultButton() const;
-
-private:
     bool press(const QKeyEvent &event, TSpeedButton *button);
 
     TWinControl &m_window;
