@@ -260,17 +260,24 @@ def keyboard_move(session, window, choice, number):
     session.key(keys[-1])
 
 
+def started_at_first_question(session, program):
+    """Starts the program; the screen reader and the window as it hears it, once the first
+    question has the focus."""
+    session.start_program(program)
+    reader = ScreenReader(session)
+    window = Window(reader, reader.application())
+    session.find_window(pw.TITLE)
+    wait_focus(session, window, QUESTIONS[0].text, "the first question focused at the start")
+    return reader, window
+
+
 def keyboard_whole_test(program, journey):
     """Every question answered from the keyboard alone (xdotool keys); after each answer the
     focus is on the new question, at the end on the score; Tab reaches the exit face and
     Space on it ends the program."""
     expect = Expectations()
     with AccessibleSession(journey) as session:
-        session.start_program(program)
-        reader = ScreenReader(session)
-        window = Window(reader, reader.application())
-        session.find_window(pw.TITLE)
-        wait_focus(session, window, QUESTIONS[0].text, "the first question focused at the start")
+        _, window = started_at_first_question(session, program)
         round_trip = [QUESTIONS[0].text, "1) Цвет", "2) Прозрачность", "3) Морда, на которую нужно нажимать",
                       "4) Шрифт", "5) Всё", question_line(1), ANSWER_FACE, QUESTIONS[0].text]
         for forward, keys in ((True, "Tab"), (False, "shift+Tab")):
@@ -309,11 +316,7 @@ def events_as_they_arrive(program, journey):
     boxes that do not have the focus."""
     expect = Expectations()
     with AccessibleSession(journey) as session:
-        session.start_program(program)
-        reader = ScreenReader(session)
-        window = Window(reader, reader.application())
-        session.find_window(pw.TITLE)
-        wait_focus(session, window, QUESTIONS[0].text, "the first question focused at the start")
+        reader, window = started_at_first_question(session, program)
         reader.listen("object:state-changed:focused", "object:text-changed:insert", "object:text-caret-moved")
         seen = []
 

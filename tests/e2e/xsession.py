@@ -57,6 +57,10 @@ DIE_WITH_HARNESS = ["setpriv", "--pdeathsig", "KILL", "--"]
 # 12 ms, the clicks of a double click come 80 ms apart, keys 50 ms and typed characters 30 ms.
 # No two events share a millisecond: a key sent in the millisecond of the click before it can
 # reach the widget that had the focus before the click.
+# Faster clicks than these are not a test of the program: openbox's click-to-focus binding takes
+# every press on a window through a synchronous grab and replays it, and of thirty clicks held
+# 1 ms and 1 ms apart, in about half the runs one or two never reach the window (none without
+# that binding, none with a 12 ms hold or an 80 ms gap).
 EVENT_GAP_MS = 1
 CLICK_HOLD_MS = 12
 CLICK_GAP_MS = 80

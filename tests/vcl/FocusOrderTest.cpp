@@ -189,4 +189,22 @@ TEST(FocusOrderTest, PaintedControlMadeAStopTakesItsTurn)
     EXPECT_EQ(form.focusOrder().current(), face) << "Shift+Tab goes back to it";
 }
 
+// Hiding the control with the focus passes it on to a windowed stop: a painted stop next
+// in the order is passed over, so a mouse user never sees a painted control's focus.
+TEST(FocusOrderTest, FocusOfAHiddenControlGoesOnToAWindowedStop)
+{
+    FocusForm form;
+    auto *face = dynamic_cast<RecordingControl *>(
+        form.insertComponent(std::make_unique<RecordingControl>(clBlack, QRect(0, 175, 20, 20))));
+    form.focusOrder().setPaintedStops([](const TGraphicControl &) { return true; });
+    form.Memo2->setVisible(false);
+    showAndActivate(form);
+    ASSERT_EQ(form.focusOrder().next(form.rb2, true), face) << "the painted stop comes after rb2";
+
+    form.rb2->setFocus(Qt::MouseFocusReason);
+    form.rb2->setVisible(false);
+    EXPECT_EQ(form.focusOrder().current(), form.Memo1);
+    EXPECT_EQ(FocusForm::focusedName(), "Memo1");
+}
+
 } // namespace

@@ -74,36 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"At120PixelsPerInch", "DejaVu Sans", 120, 16, -14, {921, 685}, {43, 64, 833, 225}, -25}),
     [](const testing::TestParamInfo<ScaleCase> &info) { return std::string(info.param.name); });
 
-struct PlacementCase
-{
-    const char *name;
-    QRect workArea;
-    QPoint topLeft;
-};
-
-class FormPlacementTest : public testing::TestWithParam<PlacementCase>
-{
-};
-
-// The window's frame at 751 x 578, wanted at (200, 129).
-TEST_P(FormPlacementTest, KeepsItsPlaceWhereItFitsElseMovesJustEnough)
-{
-    const PlacementCase &row = GetParam();
-    EXPECT_EQ(TForm::fittedTopLeft(QRect(200, 129, 751, 578), row.workArea), row.topLeft);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    WorkAreas, FormPlacementTest,
-    testing::Values(PlacementCase{"FitsWhereItIs", {0, 0, 1280, 1024}, {200, 129}},
-                    PlacementCase{"FitsExactly", {0, 0, 951, 707}, {200, 129}},
-                    PlacementCase{"TooLowOnly", {0, 0, 1024, 600}, {200, 22}},
-                    PlacementCase{"TooFarRightAndLow", {0, 0, 800, 600}, {49, 22}},
-                    PlacementCase{"LargerThanTheWorkArea", {0, 0, 640, 480}, {0, 0}},
-                    PlacementCase{"WiderOnly", {0, 0, 700, 1024}, {0, 129}},
-                    PlacementCase{"BelowAPanelAtTheTop", {0, 150, 1280, 874}, {200, 150}},
-                    PlacementCase{"LargerBesideAPanelOnTheLeft", {64, 24, 576, 456}, {64, 24}}),
-    [](const testing::TestParamInfo<PlacementCase> &info) { return std::string(info.param.name); });
-
 constexpr const char *colourLayout = R"(object Form1: TForm1
   ClientHeight = 120
   ClientWidth = 200

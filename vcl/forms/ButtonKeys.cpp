@@ -1,11 +1,22 @@
 #include "ButtonKeys.h"
 
 #include "EventDispatch.h"
+#include "FocusOrder.h"
+#include "MouseRouter.h"
 #include "TSpeedButton.h"
+#include "TWinControl.h"
 
 #include <QKeyEvent>
 
 #include <utility>
+
+ButtonKeys::ButtonKeys(TWinControl &window, FocusOrder &focusOrder, const MouseRouter &mouse, IsShowing isShowing)
+    : m_window(window)
+    , m_focusOrder(focusOrder)
+    , m_mouse(mouse)
+    , m_isShowing(std::move(isShowing))
+{
+}
 
 bool ButtonKeys::pressesFocused(const QKeyEvent &event)
 {
@@ -18,7 +29,23 @@ bool ButtonKeys::pressesDefault(const QKeyEvent &event)
     return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
 }
 
-bool ButtonKeys::keyDown(const QKeyEvent &event, TSpeedButton *button)
+bool ButtonKeys::keyDown(const QKeyEvent &event, TGraphicControl *focused)
+{
+    auto *button = dynamic_cast<TSpeedButton *>(focused);
+    return button && pressesFocused(event) && !m_mouse.captureControl() && press(event, button);
+}
+
+bool ButtonKeys::windowedKeyDown(const QKeyEvent &event)
+{
+    // Instead of reaching the control, as the default button of a dialog does.
+    TSpeedButton *button = defaultButton();
+    if (!button || !pressesDefault(event) || event.isAutoRepeat() || m_mouse.captureControl() || isHolding())
+        return false;
+    m_focusOrder.focus(button, Qt::OtherFocusReason);
+    return press(event, button);
+}
+
+bool ButtonKeys::press(const QKeyEvent &event, TSpeedButton *button)
 {
     if (m_button)
         return event.key() == m_key;
@@ -51,4 +78,15 @@ void ButtonKeys::forget(const TControl *control)
 {
     if (m_button && control == m_button)
         m_button = nullptr;
+}
+
+TSpeedButton *ButtonKeys::defaultButton() const
+{
+    const std::vector<TControl *> &controls = m_window.Controls();
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+        auto *button = dynamic_cast<TSpeedButton *>(*control);
+        if (button && m_isShowing(*button))
+            return button;
+    }
+    return nullptr;
 }

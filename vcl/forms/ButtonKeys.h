@@ -1,22 +1,35 @@
 #pragma once
 
+#include <functional>
+
+class FocusOrder;
+class MouseRouter;
 class QKeyEvent;
 class TControl;
+class TGraphicControl;
 class TSpeedButton;
+class TWinControl;
 
-// Painted push buttons pressed from the keyboard: as a key goes down the button gets a
-// left press at its centre, and as the same key comes up the release. The repeats of a
-// held key, and other keys while one holds a button, do nothing.
+// A window's painted push buttons pressed from the keyboard: as a key goes down the button
+// gets a left press at its centre, and as the same key comes up the release. Space, Return
+// and Enter press the focused button; as in a dialog, Return and Enter in a windowed control
+// press the window's default button, the painted push button that shows, topmost. The
+// repeats of a held key, other keys while one holds a button, and keys while the mouse holds
+// the capture do nothing.
 class ButtonKeys
 {
 public:
-    // Space, Return and Enter press the focused button; Return and Enter alone also the
-    // window's default button from a windowed control.
-    static bool pressesFocused(const QKeyEvent &event);
-    static bool pressesDefault(const QKeyEvent &event);
+    // Whether a painted control of the window is on screen.
+    using IsShowing = std::function<bool(const TGraphicControl &control)>;
+    ButtonKeys(TWinControl &window, FocusOrder &focusOrder, const MouseRouter &mouse, IsShowing isShowing);
 
-    // Whether the key was taken: it presses the button, or repeats the held key.
-    bool keyDown(const QKeyEvent &event, TSpeedButton *button);
+    // A key went down in the window's own widget, where the painted control focused has
+    // the focus (nullptr: none has). Whether the key was taken: it presses the focused
+    // button, or repeats the held key.
+    bool keyDown(const QKeyEvent &event, TGraphicControl *focused);
+    // A key went down in a windowed control. Whether the key was taken: it presses the
+    // default button, which takes the focus; the key's release then comes to it.
+    bool windowedKeyDown(const QKeyEvent &event);
     // Whether the key was taken: it releases the button it pressed.
     bool keyUp(const QKeyEvent &event);
     // The focus or the activation went while a key held a button: it gets a release away
@@ -25,9 +38,18 @@ public:
     // The control is going away: no key holds it any more.
     void forget(const TControl *control);
 
-    bool isHolding() const { return m_button != nullptr; }
-
 private:
+    static bool pressesFocused(const QKeyEvent &event);
+    static bool pressesDefault(const QKeyEvent &event);
+    bool isHolding() const { return m_button != nullptr; }
+    // nullptr when no painted push button shows.
+    TSpeedButton *defaultButton() const;
+    bool press(const QKeyEvent &event, TSpeedButton *button);
+
+    TWinControl &m_window;
+    FocusOrder &m_focusOrder;
+    const MouseRouter &m_mouse;
+    IsShowing m_isShowing;
     TSpeedButton *m_button = nullptr;
     int m_key = 0;
 };

@@ -97,3 +97,17 @@ void FocusOrder::step(bool forward)
     if (TControl *target = next(current(), forward))
         focus(target, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
+
+void FocusOrder::advance(bool forward)
+{
+    const QWidget *focused = m_window.widget()->focusWidget();
+    if (!focused || focused == m_window.widget() || focused->isVisible()) {
+        step(forward);
+        return;
+    }
+    TControl *target = next(current(), forward);
+    for (std::size_t i = 0; target && dynamic_cast<TGraphicControl *>(target) && i < m_window.Controls().size(); ++i)
+        target = next(target, forward);
+    if (target && !dynamic_cast<TGraphicControl *>(target))
+        focus(target, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}

@@ -35,6 +35,11 @@ public:
     void focus(TControl *stop, Qt::FocusReason reason);
     // Tab (forward) or Shift+Tab: the focus goes to the next stop that can take it.
     void step(bool forward);
+    // Qt asks the window for the next stop: at Tab or Shift+Tab, and also when the widget
+    // with the focus is being hidden. Then the focus goes to a windowed stop, as it did
+    // before painted controls were stops, and a mouse user never sees a painted control's
+    // focus rectangle appear.
+    void advance(bool forward);
 
 private:
     bool canTakeFocus(TControl *stop) const;

@@ -5,7 +5,6 @@
 #include "PropertyValue.h"
 #include "TGraphicControl.h"
 #include "TSpeedButton.h"
-#include "WindowFrame.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -16,7 +15,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QPen>
-#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -39,6 +37,8 @@ TForm::TForm(QWidget *owner)
     , m_systemIsRightToLeft(QLocale::system().textDirection() == Qt::RightToLeft)
     , m_mouse(*this, [this](const QPoint &pos) { return controlAt(pos); })
     , m_focusOrder(*this)
+    , m_keys(*this, m_focusOrder, m_mouse, [this](const TGraphicControl &control) { return isShowing(&control); })
+    , m_workAreaFit(*this)
     , m_hints(std::make_unique<HintController>(this))
 {
     TControl::setVisible(false);
@@ -200,17 +200,6 @@ void TForm::destroyComponent(TComponent *component)
                                [component](const std::unique_ptr<TComponent> &owned) { return owned.get() == component; }));
 }
 
-QPoint TForm::fittedTopLeft(const QRect &frame, const QRect &workArea)
-{
-    const auto fitted = [](int start, int length, int areaStart, int areaLength) {
-        if (length >= areaLength)
-            return areaStart;
-        return std::clamp(start, areaStart, areaStart + areaLength - length);
-    };
-    return QPoint(fitted(frame.x(), frame.width(), workArea.x(), workArea.width()),
-                  fitted(frame.y(), frame.height(), workArea.y(), workArea.height()));
-}
-
 TControl *TForm::controlAt(const QPoint &pos) const
 {
     if (childAt(pos))
@@ -325,35 +314,11 @@ void TForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous() || !isWindow())
         return;
-    // Before the window manager has framed the window, the client area alone is fitted;
-    // once it shows, with its frame. Afterwards the user may move it anywhere.
-    fitIntoWorkArea();
-    windowHandle()->installEventFilter(this);
-}
-
-void TForm::fitIntoWorkArea()
-{
-    const QMargins margins = windowFrameMargins(windowHandle());
-    const QRect frame = geometry().marginsAdded(margins);
-    const QPoint topLeft = fittedTopLeft(QRect(QPoint(Left(), Top()), frame.size()), screen()->availableGeometry());
-    if (topLeft == frame.topLeft())
-        return;
-    setBounds(topLeft.x(), topLeft.y(), Width(), Height());
-    // Placed by its client area: Qt's own figure of the frame can be that of a frame still
-    // being built.
-    setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), size()));
+    m_workAreaFit.windowShown();
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle()) {
-        // Shown, the window has its frame.
-        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-            windowHandle()->removeEventFilter(this);
-            fitIntoWorkArea();
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     // The hint goes as soon as the windowed controls see the mouse or a key.
     switch (event->type()) {
     case QEvent::Enter:
@@ -366,7 +331,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         m_hints->cancel();
         m_keyboardUsed = true;
-        if (pressDefaultButton(static_cast<QKeyEvent *>(event)))
+        if (m_keys.windowedKeyDown(*static_cast<QKeyEvent *>(event)))
             return true;
         break;
     case QEvent::KeyRelease:
@@ -382,33 +347,9 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool TForm::pressDefaultButton(QKeyEvent *event)
-{
-    // As in a dialog, Return in a text box or on an option presses the default button
-    // instead of reaching the control; the button takes the focus, and the key's release
-    // comes to it.
-    TSpeedButton *button = defaultButton();
-    if (!button || !ButtonKeys::pressesDefault(*event) || event->isAutoRepeat() || m_mouse.captureControl()
-        || m_keys.isHolding())
-        return false;
-    m_focusOrder.focus(button, Qt::OtherFocusReason);
-    return m_keys.keyDown(*event, button);
-}
-
 TGraphicControl *TForm::focusedPaintedControl() const
 {
     return hasFocus() ? dynamic_cast<TGraphicControl *>(m_focusOrder.current()) : nullptr;
-}
-
-TSpeedButton *TForm::defaultButton() const
-{
-    const std::vector<TControl *> &controls = Controls();
-    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
-        auto *button = dynamic_cast<TSpeedButton *>(*control);
-        if (button && isShowing(button))
-            return button;
-    }
-    return nullptr;
 }
 
 void TForm::paintEvent(QPaintEvent *event)
@@ -462,8 +403,7 @@ void TForm::wheelEvent(QWheelEvent *event)
 void TForm::keyPressEvent(QKeyEvent *event)
 {
     m_hints->cancel();
-    auto *button = dynamic_cast<TSpeedButton *>(focusedPaintedControl());
-    if (button && ButtonKeys::pressesFocused(*event) && !m_mouse.captureControl() && m_keys.keyDown(*event, button))
+    if (m_keys.keyDown(*event, focusedPaintedControl()))
         return;
     QWidget::keyPressEvent(event);
 }
@@ -498,19 +438,7 @@ void TForm::firstActivation()
 
 bool TForm::focusNextPrevChild(bool next)
 {
-    // Qt also asks for the next stop when the control with the focus is hidden. Then the
-    // focus goes to a windowed control, as it did before the faces were stops, and a mouse
-    // user never sees a face's focus rectangle appear.
-    const QWidget *focused = focusWidget();
-    if (focused && focused != this && !focused->isVisible()) {
-        TControl *target = m_focusOrder.next(m_focusOrder.current(), next);
-        for (std::size_t i = 0; target && dynamic_cast<TGraphicControl *>(target) && i < Controls().size(); ++i)
-            target = m_focusOrder.next(target, next);
-        if (target && !dynamic_cast<TGraphicControl *>(target))
-            m_focusOrder.focus(target, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-    }
-    m_focusOrder.step(next);
+    m_focusOrder.advance(next);
     return true;
 }
 

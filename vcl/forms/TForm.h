@@ -5,6 +5,7 @@
 #include "MouseRouter.h"
 #include "TWinControl.h"
 #include "VclTypes.h"
+#include "WorkAreaFit.h"
 
 #include <QWidget>
 
@@ -15,7 +16,6 @@
 
 class HintController;
 class TGraphicControl;
-class TSpeedButton;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -41,10 +41,10 @@ struct TFieldAddress
 // A top-level window owned by the application window, created hidden. Its bounds are
 // the outer top-left corner of the frame on the screen and the client size. It owns its
 // components: windowed controls as Qt children, everything else here. It paints its
-// painted controls, hands the mouse to its MouseRouter and Tab to its FocusOrder, and
-// shows the painted controls' hints. A painted push button that shows is a stop of the
-// focus after the windowed controls; the keys press it (ButtonKeys), and Return in a
-// windowed control presses the one that shows, the window's default button.
+// painted controls, hands the mouse to its MouseRouter, Tab to its FocusOrder and the keys
+// that press a face to its ButtonKeys, shows the painted controls' hints, and fits itself
+// into the work area as it shows (WorkAreaFit). A painted push button that shows is a stop
+// of the focus after the windowed controls.
 class TForm : public QWidget, public TWinControl
 {
 public:
@@ -111,11 +111,6 @@ public:
     // Destroys one component now; afterwards the form holds nothing of it.
     void destroyComponent(TComponent *component);
 
-    // Where a window whose frame is the rectangle goes on a screen with the work area: where
-    // it is when it fits there, else moved just enough to fit, and to the work area's left or
-    // top edge where the window is wider or taller than the work area.
-    static QPoint fittedTopLeft(const QRect &frame, const QRect &workArea);
-
     // The topmost visible painted control at a client position; nullptr where there is
     // none or a windowed control lies above.
     TControl *controlAt(const QPoint &pos) const;
@@ -131,8 +126,6 @@ public:
     const FocusOrder &focusOrder() const { return m_focusOrder; }
     // The painted control that holds the focus, while the window has it; or nullptr.
     TGraphicControl *focusedPaintedControl() const;
-    // The painted push button that shows, topmost; nullptr when none does.
-    TSpeedButton *defaultButton() const;
     const HintController &hints() const { return *m_hints; }
 
     // The form class's published fields and handlers, looked up by the layout's names.
@@ -167,8 +160,6 @@ protected:
 
 private:
     void firstActivation();
-    bool pressDefaultButton(QKeyEvent *event);
-    void fitIntoWorkArea();
     void updateWindowFlags();
     void updateOpacity();
     void updateTitle();
@@ -191,5 +182,6 @@ private:
     MouseRouter m_mouse;
     FocusOrder m_focusOrder;
     ButtonKeys m_keys;
+    WorkAreaFit m_workAreaFit;
     std::unique_ptr<HintController> m_hints;
 };
