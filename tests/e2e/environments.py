@@ -92,9 +92,7 @@ def works(session, form):
 
 def close(session, form, running, request=None):
     (request or session.close_request)(form)
-    code = running.wait_exit(after="after a close request")
-    if code != 0:
-        raise JourneyFailure(f"exit code {code} after a close request; output: {running.log_tail()}")
+    running.wait_success(after="after a close request")
 
 
 def start_traced(session, program, prefix, extra_env=None, wrapper=(), start=None):

@@ -190,9 +190,7 @@ def right_click_drops(program, journey):
         # Had the right release made a step, the answer face would lie on top again and take
         # this click as an answer.
         session.click(1)
-        code = window.running.wait_exit(after="after a left click on the exit face uncovered by a right click")
-        if code != 0:
-            raise JourneyFailure(f"exit code {code}; output:\n{window.running.log_tail()}")
+        window.running.wait_success(after="after a left click on the exit face uncovered by a right click")
 
 
 def exit_after_last_answer(program, journey):
@@ -209,10 +207,8 @@ def exit_after_last_answer(program, journey):
         print(f"final screen {1000 * (time.monotonic() - started):.0f} ms after the first of 34 clicks")
         session.click(1)
         asked = time.monotonic()
-        code = window.running.wait_exit(after="after the click on the exit face")
+        window.running.wait_success(after="after the click on the exit face")
         print(f"program ended {1000 * (time.monotonic() - asked):.0f} ms after the click on the exit face")
-        if code != 0:
-            raise JourneyFailure(f"exit code {code}; output:\n{window.running.log_tail()}")
 
 
 JOURNEYS = {

@@ -145,9 +145,7 @@ def wayland_alone(program, journey):
             window.click(window.face_point())
             wait_changed(session, number_line, before, f"the question line after answering question {number}")
         window.click(window.face_point())
-        code = window.program.wait_exit(after="after the click on the exit face")
-        if code != 0:
-            raise JourneyFailure(f"exit code {code} after the exit face; output:\n{window.program.log_tail()}")
+        window.program.wait_success(after="after the click on the exit face")
 
 
 def wayland_close_box(program, journey):
@@ -159,9 +157,7 @@ def wayland_close_box(program, journey):
                      f"the window's background at {point}")
         bar = window.title_bar()
         window.click((bar.right - bar.height // 2, bar.y + bar.height // 2))
-        code = window.program.wait_exit(after="after a click on the close box")
-        if code != 0:
-            raise JourneyFailure(f"exit code {code} after the close box; output:\n{window.program.log_tail()}")
+        window.program.wait_success(after="after a click on the close box")
 
 
 JOURNEYS = {

@@ -202,6 +202,12 @@ class Program:
         except subprocess.TimeoutExpired:
             raise JourneyFailure(f"the program was still running {timeout} s {after}".rstrip()) from None
 
+    def wait_success(self, timeout=PROGRAM_EXIT, after=""):
+        """Returns once the program has ended within the bound with exit code 0."""
+        code = self.wait_exit(timeout, after)
+        if code != 0:
+            raise JourneyFailure(f"exit code {code} {after}".rstrip() + f"; output:\n{self.log_tail()}")
+
     def stop(self):
         """Ends the program, and whatever it started, if it still runs."""
         end_process_group(self.popen)
