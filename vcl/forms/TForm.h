@@ -161,6 +161,7 @@ protected:
 private:
     void firstActivation();
     void updateWindowFlags();
+    void showOpacityAgain();
     void updateOpacity();
     void updateTitle();
 
@@ -175,6 +176,7 @@ private:
     int m_textHeight = 12;
     bool m_scaled = true;
     bool m_activated = false;
+    bool m_opacityShown = false;
     bool m_keyboardUsed = false;
 
     std::vector<TComponent *> m_components;
