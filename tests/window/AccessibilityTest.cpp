@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ protected:
         return list;
     }
 
+    // The first listed child of the role. Where none is, the test fails naming the role.
     QAccessibleInterface *childWithRole(QAccessible::Role role)
     {
         QAccessibleInterface *iface = formInterface();
@@ -48,7 +50,7 @@ protected:
             if (iface->child(i)->role() == role)
                 return iface->child(i);
         }
-        return nullptr;
+        throw std::runtime_error("no child of role " + std::to_string(int(role)) + " is listed");
     }
 
     // What follows the faces and the gauge, in the layout's order; hidden widgets are
@@ -115,7 +117,6 @@ TEST_F(Form1AccessibilityTest, TheFinalScreenGivesTheScoreOnTheGauge)
     EXPECT_EQ(children(), concat({exitFace, gauge}, labelsAndWindowedControls()));
 
     QAccessibleInterface *iface = childWithRole(QAccessible::ProgressBar);
-    ASSERT_NE(iface, nullptr);
     ASSERT_NE(iface->valueInterface(), nullptr);
     const int score = shownScore(form());
     ASSERT_GT(score, 0);
