@@ -14,7 +14,7 @@ import sys
 
 from Xlib import X, display as xdisplay
 
-from flicker import RED, TestWindow
+from flicker import RED, FlickerWindow
 from pixel_probe import PixelProbe
 from xsession import SETTLE, WM_START, Expectations, JourneySkipped, XSession, run_journeys
 
@@ -60,7 +60,7 @@ class SettingsManager:
 def reduced_then_full(program, journey):
     with XSession(journey) as session:
         manager = SettingsManager(session, enabled=False)
-        window = TestWindow(session, program)
+        window = FlickerWindow(session, program)
         expect = Expectations()
         window.answer()
         with PixelProbe(session.display) as probe:
