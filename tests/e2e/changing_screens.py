@@ -76,7 +76,8 @@ def drawn_to_its_size(session, form):
     height = pw.window_font_text_height(session)
     picture = session.screenshot()
     problems = []
-    x_scale, y_scale = client.width / pw.scaled(691, height), client.height / pw.scaled(514, height)
+    described = pw.expected_client_size(session)
+    x_scale, y_scale = client.width / described[0], client.height / described[1]
     for x, y in pw.BACKGROUND_POINTS:
         point = (client.x + round(pw.scaled(x, height) * x_scale), client.y + round(pw.scaled(y, height) * y_scale))
         if picture.pixel(*point) != pw.MAROON:
@@ -106,7 +107,8 @@ def screen_shrinks(program, journey):
             screen.resize(640, 480)
             # As large as 640x480 holds it: 480 rows less the frame, and the width that goes with them.
             rows = 480 - extents.top - extents.bottom
-            smaller = (round(691 * rows / 514), rows)
+            stored_width, stored_height = pw.DESIGN_CLIENT_SIZE
+            smaller = (round(stored_width * rows / stored_height), rows)
             wait_whole(session, form, Rect(0, 0, 640, 480), smaller, "the screen made 640x480")
         expect = Expectations()
         for problem in drawn_to_its_size(session, form):

@@ -14,6 +14,7 @@ Usage: screens.py PROGRAM JOURNEY
 import sys
 
 import program_window as pw
+import stored_layout
 from questionnaire import FACE, MEMO1, QUESTIONS
 from xsession import SETTLE, Expectations, JourneyFailure, Rect, XSession, run_journeys
 
@@ -46,10 +47,11 @@ def on_screen(rect, screen):
 
 
 def laid_out_rect(client, design):
-    """A rectangle of the stored layout in the client area, at the scale the client area has."""
+    """A rectangle of the stored layout, or a control's by name, in the client area at the
+    scale the client area has."""
     x_scale = client.width / pw.DESIGN_CLIENT_SIZE[0]
     y_scale = client.height / pw.DESIGN_CLIENT_SIZE[1]
-    x, y, width, height = design
+    x, y, width, height = stored_layout.rect(design) if isinstance(design, str) else design
     left, top = round(x * x_scale), round(y * y_scale)
     return Rect(client.x + left, client.y + top, round((x + width) * x_scale) - left,
                 round((y + height) * y_scale) - top)
@@ -99,8 +101,7 @@ def answer_whole_test_by_mouse(session, form):
     """Every question answered on the answer face, then the exit face clicked: the program
     ends well only when every click reached a face. The clicks alternate between two points
     of the face, so that no two make a double click."""
-    session.poll(session.active_window, lambda w: w == form, SETTLE, "the window active",
-                 describe=lambda w: w and hex(w))
+    session.wait_active(form)
     face = laid_out_rect(session.client_geometry(form), FACE)
     points = [(face.x + face.width * side // 4, face.y + face.height // 2) for side in (1, 3)]
     for number in range(len(QUESTIONS) + 1):

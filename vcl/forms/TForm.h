@@ -73,7 +73,6 @@ public:
     void setAlphaBlendValue(int value);
 
     // The stored reading order; BiDiMode() is the one in effect.
-    TBiDiMode StoredBiDiMode() const { return m_storedBiDiMode; }
     void setStoredBiDiMode(TBiDiMode mode);
     bool ParentBiDiMode() const { return m_parentBiDiMode; }
     // True takes the application's reading order, which is left to right.
@@ -183,6 +182,7 @@ private:
     void layOut(int pixelsPerInch, WorkAreaFit::Scale scale);
     void firstActivation();
     void updateWindowFlags();
+    void showOpacityAgain();
     void updateOpacity();
     void updateTitle();
 
@@ -200,6 +200,7 @@ private:
     std::optional<StoredLayout> m_stored;
     WorkAreaFit::Scale m_scale;
     bool m_activated = false;
+    bool m_opacityShown = false;
     bool m_keyboardUsed = false;
 
     std::vector<TComponent *> m_components;
