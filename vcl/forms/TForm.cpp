@@ -159,8 +159,9 @@ void TForm::layOut(int pixelsPerInch, WorkAreaFit::Scale scale)
         }
         control.scaleBy(scale.multiplier, scale.divider);
     }
-    setClientSize(scaleValue(m_stored->clientSize.width(), scale.multiplier, scale.divider),
-                  scaleValue(m_stored->clientSize.height(), scale.multiplier, scale.divider));
+    // Where the window is: the place it was given may be one the user has moved it from.
+    setBounds(x(), y(), scaleValue(m_stored->clientSize.width(), scale.multiplier, scale.divider),
+              scaleValue(m_stored->clientSize.height(), scale.multiplier, scale.divider));
     m_scale = scale;
 }
 

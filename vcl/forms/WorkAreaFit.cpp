@@ -90,8 +90,10 @@ void WorkAreaFit::fit()
     // Where the window is now once framed, in the scale of the screen it is on.
     const QPoint place = m_framed ? widget->windowHandle()->geometry().topLeft() - QPoint(margins.left(), margins.top())
                                   : m_place;
-    // Laid out at the place the window is at, so that nothing moves it meanwhile.
-    m_window.setBounds(widget->x(), widget->y(), m_window.Width(), m_window.Height());
+    // Once framed, the window stands where Qt has it (the user may have moved it), so that
+    // moving it from there moves it by the frame Qt knows.
+    if (m_framed)
+        m_window.setBounds(widget->x(), widget->y(), m_window.Width(), m_window.Height());
     m_layOut(workArea.size().shrunkBy(margins));
     const QSize client = widget->size();
     const QPoint topLeft = fittedTopLeft(QRect(place, client.grownBy(margins)), workArea);
