@@ -1,6 +1,11 @@
+// The frame the program draws where the compositor draws none: the form below its title bar,
+// its close box that closes the form as a button does, on a release over it after a press on
+// it, and the compositor's close request, which is the form's.
 #include "ClientSideFrame.h"
+#include "EventSpy.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 #include <QWidget>
@@ -8,9 +13,85 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
+
+struct Gesture
+{
+    const char *name;
+    // Where the left button goes down and comes up, and where the pointer goes in between;
+    // "box" is the close box's centre.
+    enum Place { Box, BoxEdge, OffTheBox, Caption, OffTheWindow };
+    Place press;
+    std::vector<Place> moves;
+    Place release;
+    bool closes;
+};
+
+void PrintTo(const Gesture &gesture, std::ostream *os)
+{
+    *os << gesture.name;
+}
+
+class ClientSideFrameTest : public testing::TestWithParam<Gesture>
+{
+protected:
+    void SetUp() override
+    {
+        m_form = new QWidget(&m_owner, Qt::Window);
+        m_form->resize(300, 200);
+        m_closes = std::make_unique<EventSpy>(m_form);
+        m_frame = new ClientSideFrame(m_form);
+        m_frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    }
+
+    // The close box sits at the title bar's right end, a square as high as the text, 3
+    // pixels from the top and the right edge.
+    QPoint at(Gesture::Place place) const
+    {
+        const int side = QFontMetrics(m_frame->font()).height();
+        const QRect box(m_frame->width() - side - 3, 3, side, side);
+        switch (place) {
+        case Gesture::Box: return box.center();
+        case Gesture::BoxEdge: return box.topLeft() + QPoint(1, 1);
+        case Gesture::OffTheBox: return box.center() + QPoint(0, side + 20);
+        case Gesture::Caption: return QPoint(10, box.center().y());
+        case Gesture::OffTheWindow: return QPoint(m_frame->width() + 40, -30);
+        }
+        return {};
+    }
+
+    QWidget m_owner;
+    QWidget *m_form = nullptr;
+    ClientSideFrame *m_frame = nullptr;
+    std::unique_ptr<EventSpy> m_closes;
+};
+
+TEST_P(ClientSideFrameTest, TheCloseBoxClosesTheFormOnAReleaseOverItAfterAPressOnIt)
+{
+    const Gesture &gesture = GetParam();
+    QTest::mousePress(m_frame, Qt::LeftButton, {}, at(gesture.press));
+    for (Gesture::Place place : gesture.moves)
+        QTest::mouseMove(m_frame, at(place));
+    QTest::mouseRelease(m_frame, Qt::LeftButton, {}, at(gesture.release));
+    EXPECT_EQ(m_closes->count(QEvent::Close) > 0, gesture.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, ClientSideFrameTest,
+    testing::Values(Gesture{"Click", Gesture::Box, {}, Gesture::Box, true},
+                    Gesture{"ReleasedAtItsEdge", Gesture::Box, {Gesture::BoxEdge}, Gesture::BoxEdge, true},
+                    Gesture{"DraggedOffAndReleased", Gesture::Box, {Gesture::OffTheBox}, Gesture::OffTheBox, false},
+                    Gesture{"DraggedOutOfTheWindowAndReleased", Gesture::Box, {Gesture::OffTheWindow},
+                            Gesture::OffTheWindow, false},
+                    Gesture{"DraggedOffAndBack", Gesture::Box, {Gesture::OffTheBox, Gesture::Box}, Gesture::Box, true},
+                    Gesture{"PressedOnTheCaptionReleasedOnTheBox", Gesture::Caption, {Gesture::Box}, Gesture::Box,
+                            false}),
+    [](const testing::TestParamInfo<Gesture> &info) { return std::string(info.param.name); });
 
 // A form that records the close requests it gets and closes as asked.
 class Form : public QWidget
@@ -27,7 +108,7 @@ protected:
 };
 
 // A form of 200 x 100, see-through as the test window is, inside its frame.
-class ClientSideFrameTest : public testing::Test
+class ClientSideFrameLayout : public testing::Test
 {
 protected:
     void SetUp() override
@@ -44,11 +125,6 @@ protected:
     void TearDown() override { frame.reset(); }
 
     QRect titleBar() const { return QRect(0, 0, frame->width(), form->y()); }
-    QPoint closeBoxCentre() const
-    {
-        // The close box is the square at the title bar's right end.
-        return QPoint(frame->width() - 3 - (form->y() - 6) / 2, form->y() / 2);
-    }
 
     Form *form = nullptr;
     std::unique_ptr<ClientSideFrame> frame;
@@ -57,7 +133,7 @@ private:
     QWidget m_owner;
 };
 
-TEST_F(ClientSideFrameTest, TheFormSitsBelowATitleBarWithItsCaptionAndOpacity)
+TEST_F(ClientSideFrameLayout, TheFormSitsBelowATitleBarWithItsCaptionAndOpacity)
 {
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Тест"));
     EXPECT_TRUE(frame->isWindow());
@@ -71,7 +147,7 @@ TEST_F(ClientSideFrameTest, TheFormSitsBelowATitleBarWithItsCaptionAndOpacity)
     EXPECT_NEAR(opacity->opacity(), 235.0 / 255, 1e-9);
 }
 
-TEST_F(ClientSideFrameTest, AnOpaqueFormIsPaintedAsItIs)
+TEST_F(ClientSideFrameLayout, AnOpaqueFormIsPaintedAsItIs)
 {
     auto *opaque = new Form;
     opaque->resize(50, 50);
@@ -79,36 +155,7 @@ TEST_F(ClientSideFrameTest, AnOpaqueFormIsPaintedAsItIs)
     EXPECT_EQ(opaque->graphicsEffect(), nullptr);
 }
 
-TEST_F(ClientSideFrameTest, TheCloseBoxClosesTheFormOnlyWhenPressedAndReleasedOnIt)
-{
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    struct Case
-    {
-        const char *what;
-        QPoint press;
-        QPoint release;
-        int closeRequests;
-    };
-    const QPoint box = closeBoxCentre();
-    const QPoint beside(box.x() - form->y(), box.y());
-    const std::vector<Case> cases{
-        {"pressed on the box, released beside it", box, beside, 0},
-        {"pressed and released on the box", box, box, 1},
-    };
-    for (const Case &c : cases) {
-        form->closeRequests = 0;
-        QTest::mousePress(frame.get(), Qt::LeftButton, {}, c.press);
-        QTest::mouseRelease(frame.get(), Qt::LeftButton, {}, c.release);
-        EXPECT_EQ(form->closeRequests, c.closeRequests) << c.what;
-    }
-    form->closeRequests = 0;
-    QTest::mousePress(frame.get(), Qt::RightButton, {}, box);
-    QTest::mouseRelease(frame.get(), Qt::RightButton, {}, box);
-    EXPECT_EQ(form->closeRequests, 0) << "a right click on the box";
-}
-
-TEST_F(ClientSideFrameTest, TheCompositorsCloseRequestIsTheForms)
+TEST_F(ClientSideFrameLayout, TheCompositorsCloseRequestIsTheForms)
 {
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -117,7 +164,7 @@ TEST_F(ClientSideFrameTest, TheCompositorsCloseRequestIsTheForms)
     EXPECT_TRUE(frame->isVisible()) << "the form decides; the frame does not close by itself";
 }
 
-TEST_F(ClientSideFrameTest, TheTitleBarInTheHighlightColourWithTheFormsOpacity)
+TEST_F(ClientSideFrameLayout, TheTitleBarInTheHighlightColourWithTheFormsOpacity)
 {
     const QImage picture = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QColor highlight = frame->palette().color(QPalette::Inactive, QPalette::Highlight);

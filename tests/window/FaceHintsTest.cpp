@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -152,6 +153,11 @@ struct HintCanceller
     std::function<void(TForm1 &)> finish; // lets go of what act holds down
 };
 
+void PrintTo(const HintCanceller &canceller, std::ostream *os)
+{
+    *os << canceller.name;
+}
+
 void pressAt(TForm1 &form, Qt::MouseButton button, QPoint pos)
 {
     QTest::mousePress(&form, button, {}, pos);
@@ -201,7 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                           QTest::keyClick(focused ? focused : &form, Qt::Key_Shift);
                       },
                       nullptr},
-        HintCanceller{"KeyToTheWindow", [](TForm1 &form) { QTest::keyClick(&form, Qt::Key_Shift); }, nullptr}),
+        HintCanceller{"KeyToTheWindow", [](TForm1 &form) { QTest::keyClick(&form, Qt::Key_Shift); }, nullptr},
+        HintCanceller{"LossOfActivation", [](TForm1 &) { QApplication::setActiveWindow(nullptr); },
+                      [](TForm1 &form) { QApplication::setActiveWindow(&form); }}),
     [](const testing::TestParamInfo<HintCanceller> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleHints>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -287,6 +290,67 @@ TEST_F(FlickerTest, OptionsFollowTheColourHiddenOnesTooAndNothingElseDoes)
     }
     ASSERT_TRUE(becomes(clMaroon));
     EXPECT_EQ(picture().pixel(optionBackground(form().rb3)), rgb(clMaroon));
+}
+
+// Counts what the style draws of the options: every drawing of a picture of one.
+class DrawingCount : public QProxyStyle
+{
+public:
+    DrawingCount()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows")))
+    {
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        ++drawings;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable int drawings = 0;
+};
+
+class OptionPicturesTest : public FlickerTest
+{
+protected:
+    // Outlives the window, whose options draw with it.
+    DrawingCount m_style;
+};
+
+// The flicker repaints every option at each change of colour; each shows a picture it
+// keeps for that colour, drawn once.
+TEST_F(OptionPicturesTest, TheFlickerShowsTheOptionsFromPicturesKeptForItsColours)
+{
+    std::vector<std::unique_ptr<EventSpy>> paints;
+    for (TRadioButton *button : options()) {
+        ASSERT_TRUE(button->isVisible()) << "question 1 shows all five";
+        button->setStyle(&m_style);
+        paints.push_back(std::make_unique<EventSpy>(button));
+    }
+    const auto step = [&](int number) {
+        std::vector<int> before;
+        for (const auto &spy : paints)
+            before.push_back(spy->count(QEvent::Paint));
+        if (number % 2 == 0)
+            form().Timer1Timer(nullptr);
+        else
+            form().Timer2Timer(nullptr);
+        return QTest::qWaitFor([&] {
+            for (std::size_t i = 0; i < paints.size(); ++i) {
+                if (paints[i]->count(QEvent::Paint) == before[i])
+                    return false;
+            }
+            return true;
+        }, colourBound);
+    };
+    // Red, then maroon: a picture of each.
+    ASSERT_TRUE(step(0) && step(1));
+    ASSERT_GT(m_style.drawings, 0) << "the options are drawn with the counting style";
+    m_style.drawings = 0;
+    for (int number = 2; number < 8; ++number)
+        ASSERT_TRUE(step(number)) << "every option repainted at step " << number;
+    EXPECT_EQ(m_style.drawings, 0) << "drawings of options in six steps of the flicker";
 }
 
 // Answers that reach a final score, picked from the question table: "no option" for
