@@ -109,7 +109,7 @@ TEST_F(Form1AccessibilityTest, WhileTheAnswerFaceIsHeldTheExitFaceIsTheOneUnderT
 TEST_F(Form1AccessibilityTest, TheFinalScreenGivesTheScoreOnTheGauge)
 {
     // The first option each time, for a score that is not 0.
-    while (form().testRun().QuestionNo() < 35) {
+    while (shownQuestionNo(form()) < 35) {
         form().rb1->setChecked(true);
         answer(form());
     }
@@ -118,7 +118,7 @@ TEST_F(Form1AccessibilityTest, TheFinalScreenGivesTheScoreOnTheGauge)
 
     QAccessibleInterface *iface = childWithRole(QAccessible::ProgressBar);
     ASSERT_NE(iface->valueInterface(), nullptr);
-    const int score = form().testRun().Score();
+    const int score = shownScore(form());
     ASSERT_GT(score, 0);
     EXPECT_EQ(iface->valueInterface()->currentValue().toInt(), score);
     EXPECT_EQ(iface->valueInterface()->maximumValue().toInt(), 110);
@@ -133,12 +133,12 @@ TEST_F(Form1AccessibilityTest, PressOnTheFacesAnswersAndLeavesAsAClickDoes)
     EXPECT_EQ(face->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     form().rb4->setChecked(true);
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(form().testRun().QuestionNo(), 2);
-    EXPECT_EQ(form().testRun().Score(), 2) << "question 1 answered with its fourth option";
+    EXPECT_EQ(shownQuestionNo(form()), 2);
+    EXPECT_EQ(shownScore(form()), 2) << "question 1 answered with its fourth option";
     EXPECT_TRUE(form().SpeedButton2->Visible());
     EXPECT_EQ(childWithRole(QAccessible::PushButton)->text(QAccessible::Name), QStringLiteral("Ответить"));
 
-    while (form().testRun().QuestionNo() < 35)
+    while (shownQuestionNo(form()) < 35)
         childWithRole(QAccessible::PushButton)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QAccessibleInterface *exit = childWithRole(QAccessible::PushButton);
     EXPECT_EQ(exit->text(QAccessible::Name), QStringLiteral("Выход"));

@@ -144,7 +144,7 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
     QElapsedTimer clock;
     clock.start();
     answer(form().rb1);
-    ASSERT_EQ(form().testRun().QuestionNo(), 2);
+    ASSERT_EQ(shownQuestionNo(form()), 2);
     ASSERT_NE(form().Timer1, nullptr);
     ASSERT_NE(form().Timer2, nullptr);
     EXPECT_TRUE(form().Timer1->Enabled() && form().Timer1->isRunning());
@@ -202,7 +202,7 @@ TEST_F(FlickerTest, NoToQuestionTwoStopsItForGoodRightAfterARedEvent)
     EXPECT_TRUE(stays(clMaroon, 1000));
 
     // No later step starts it again, the last one included.
-    while (form().testRun().QuestionNo() < QuestionScript::EndStep)
+    while (shownQuestionNo(form()) < QuestionScript::EndStep)
         answer(form().rb1);
     EXPECT_TRUE(timers().empty());
     EXPECT_TRUE(stays(clMaroon, 300));
@@ -225,7 +225,7 @@ TEST_P(FlickerGoesOn, ThroughTheFinalScreen)
     answer(chosen ? option(*chosen) : nullptr);
     ASSERT_EQ(timers().size(), 2u);
     ASSERT_TRUE(becomes(clRed));
-    while (form().testRun().QuestionNo() < QuestionScript::EndStep)
+    while (shownQuestionNo(form()) < QuestionScript::EndStep)
         answer(nullptr);
     ASSERT_TRUE(form().Gauge1->Visible());
     ASSERT_EQ(timers().size(), 2u);
@@ -282,7 +282,7 @@ TEST_F(FlickerTest, OptionsFollowTheColourHiddenOnesTooAndNothingElseDoes)
     answer(form().rb1);
     ASSERT_TRUE(becomes(clRed));
     answer(nullptr);
-    ASSERT_EQ(form().testRun().QuestionNo(), 4);
+    ASSERT_EQ(shownQuestionNo(form()), 4);
     const QImage shownOnRed = picture();
     for (TRadioButton *button : {form().rb3, form().rb4, form().rb5}) {
         ASSERT_TRUE(button->Visible());
@@ -460,8 +460,8 @@ TEST_P(GaugeOnTheFinalScreen, BarAndTextAsTheScoreGivesThem)
     const int score = GetParam();
     ASSERT_FALSE(form().Gauge1->Visible());
     answerAll(answersFor(score));
-    ASSERT_EQ(form().testRun().QuestionNo(), QuestionScript::EndStep);
-    ASSERT_EQ(form().testRun().Score(), score);
+    ASSERT_EQ(shownQuestionNo(form()), QuestionScript::EndStep);
+    ASSERT_EQ(shownScore(form()), score);
     ASSERT_TRUE(form().Gauge1->Visible());
     EXPECT_EQ(form().Gauge1->Progress(), score);
 
@@ -530,8 +530,7 @@ protected:
 
     void expectStepTwoStoppedAtTheFlicker()
     {
-        EXPECT_EQ(form().testRun().QuestionNo(), 2);
-        EXPECT_EQ(form().testRun().Score(), 2) << "question 1 was scored";
+        EXPECT_EQ(shownQuestionNo(form()), 2);
         EXPECT_EQ(form().Memo2->Text(), QStringLiteral("Вопрос:2"));
         EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(QuestionScript::question(1).text))
             << "question 2 was not put up";
@@ -551,8 +550,8 @@ protected:
         if (chosen)
             chosen->setChecked(true);
         clickAnswerFace();
-        EXPECT_EQ(form().testRun().QuestionNo(), 3);
-        EXPECT_EQ(form().testRun().Score(), chosen == form().rb2 ? 2 : 3);
+        EXPECT_EQ(shownQuestionNo(form()), 3);
+        EXPECT_EQ(shownScore(form()), chosen == form().rb2 ? 2 : 3) << "question 1 was scored in the step that stopped";
         EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(QuestionScript::question(3).text));
         EXPECT_FALSE(form().rb3->Checked());
         EXPECT_EQ(timers().size(), chosen == form().rb2 ? 0u : 2u);

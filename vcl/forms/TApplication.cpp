@@ -124,11 +124,6 @@ void TApplication::setTitle(const QString &title)
     d->window->setWindowTitle(title);
 }
 
-QIcon TApplication::Icon() const
-{
-    return d->window->windowIcon();
-}
-
 void TApplication::setIcon(const QIcon &icon)
 {
     QApplication::setWindowIcon(icon);

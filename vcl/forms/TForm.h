@@ -73,7 +73,6 @@ public:
     void setAlphaBlendValue(int value);
 
     // The stored reading order; BiDiMode() is the one in effect.
-    TBiDiMode StoredBiDiMode() const { return m_storedBiDiMode; }
     void setStoredBiDiMode(TBiDiMode mode);
     bool ParentBiDiMode() const { return m_parentBiDiMode; }
     // True takes the application's reading order, which is left to right.
