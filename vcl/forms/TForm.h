@@ -160,6 +160,7 @@ protected:
 private:
     void firstActivation();
     void updateWindowFlags();
+    void showOpacityAgain();
     void updateOpacity();
     void updateTitle();
 
@@ -174,6 +175,7 @@ private:
     int m_textHeight = 12;
     bool m_scaled = true;
     bool m_activated = false;
+    bool m_opacityShown = false;
     bool m_keyboardUsed = false;
 
     std::vector<TComponent *> m_components;
