@@ -44,7 +44,8 @@ struct TFieldAddress
 // painted controls, hands the mouse to its MouseRouter, Tab to its FocusOrder and the keys
 // that press a face to its ButtonKeys, shows the painted controls' hints, and fits itself
 // into its screen's work area (WorkAreaFit), laid out smaller where it does not fit there. A
-// painted push button that shows is a stop of the focus after the windowed controls.
+// painted control that can hold the focus, marked TabStop, is a stop of the focus after the
+// windowed controls while it shows.
 class TForm : public QWidget, public TWinControl
 {
 public:
