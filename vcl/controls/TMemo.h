@@ -24,6 +24,7 @@ public:
     // Visible and the widget's visibility are one.
     void setVisible(bool visible) override;
     using TControl::setFont;
+    bool WantReturns() const override { return true; }
 
     QStringList Lines() const;
     void setLines(const QStringList &lines);

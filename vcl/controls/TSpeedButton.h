@@ -14,6 +14,10 @@
 class TSpeedButton : public TGraphicControl
 {
 public:
+    // Return and Enter in a windowed control that does not take them press the default
+    // button while it is on screen, as in a dialog.
+    bool Default = false;
+
     const QImage &Glyph() const { return m_glyph; }
     void setGlyph(const QImage &glyph);
 

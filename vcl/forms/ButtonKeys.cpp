@@ -35,8 +35,10 @@ bool ButtonKeys::keyDown(const QKeyEvent &event, TGraphicControl *focused)
     return button && pressesFocused(event) && !m_mouse.captureControl() && press(event, button);
 }
 
-bool ButtonKeys::windowedKeyDown(const QKeyEvent &event)
+bool ButtonKeys::windowedKeyDown(const QKeyEvent &event, const TWinControl &control)
 {
+    if (control.WantReturns())
+        return false;
     // Instead of reaching the control, as the default button of a dialog does.
     TSpeedButton *button = defaultButton();
     if (!button || !pressesDefault(event) || event.isAutoRepeat() || m_mouse.captureControl() || isHolding())
@@ -85,7 +87,7 @@ TSpeedButton *ButtonKeys::defaultButton() const
     const std::vector<TControl *> &controls = m_window.Controls();
     for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
         auto *button = dynamic_cast<TSpeedButton *>(*control);
-        if (button && m_isShowing(*button))
+        if (button && button->Default && m_isShowing(*button))
             return button;
     }
     return nullptr;

@@ -13,7 +13,7 @@ class TWinControl;
 // A window's painted push buttons pressed from the keyboard: as a key goes down the button
 // gets a left press at its centre, and as the same key comes up the release. Space, Return
 // and Enter press the focused button; as in a dialog, Return and Enter in a windowed control
-// press the window's default button, the painted push button that shows, topmost. The
+// that does not take them itself press the window's default button while it shows. The
 // repeats of a held key, other keys while one holds a button, and keys while the mouse holds
 // the capture do nothing.
 class ButtonKeys
@@ -29,7 +29,7 @@ public:
     bool keyDown(const QKeyEvent &event, TGraphicControl *focused);
     // A key went down in a windowed control. Whether the key was taken: it presses the
     // default button, which takes the focus; the key's release then comes to it.
-    bool windowedKeyDown(const QKeyEvent &event);
+    bool windowedKeyDown(const QKeyEvent &event, const TWinControl &control);
     // Whether the key was taken: it releases the button it pressed.
     bool keyUp(const QKeyEvent &event);
     // The focus or the activation went while a key held a button: it gets a release away
@@ -42,7 +42,7 @@ private:
     static bool pressesFocused(const QKeyEvent &event);
     static bool pressesDefault(const QKeyEvent &event);
     bool isHolding() const { return m_button != nullptr; }
-    // nullptr when no painted push button shows.
+    // The topmost default button that shows; nullptr when none does.
     TSpeedButton *defaultButton() const;
     bool press(const QKeyEvent &event, TSpeedButton *button);
 

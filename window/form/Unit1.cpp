@@ -40,6 +40,8 @@ TForm1::TForm1(QWidget *owner)
     SpeedButton1->AccessibleName = QStringLiteral("Выход");
     SpeedButton2->AccessibleName = QStringLiteral("Ответить");
     Gauge1->AccessibleName = QStringLiteral("Шкала маньячества");
+    // Return on an option answers; nothing but a press on the exit face itself leaves.
+    SpeedButton2->Default = true;
     m_flickerIntervals = {Timer1->Interval(), Timer2->Interval()};
     paceFlicker(m_animations.reduced());
     m_animations.onChanged = [this](bool reduced) { dispatchEvent([&] { paceFlicker(reduced); }); };
