@@ -237,13 +237,13 @@ def wait_focus(session, window, expected, what):
 
 def keyboard_keys(choice, number):
     """The keys that answer a question from the keyboard, the focus on the question: an
-    option chosen with Tab and the arrows, then Return; with no option, Return in the
-    question's box at even questions, and Shift+Tab round to the answer face, then Space, at
-    odd ones."""
+    option chosen with Tab and the arrows, then Return; with no option, Tab to the first
+    option and Return there at even questions, and Shift+Tab round to the answer face, then
+    Space, at odd ones."""
     if choice:
         return ["Tab"] + ["Down"] * (choice - 1) + ["Return"]
     if number % 2 == 0:
-        return ["Return"]
+        return ["Tab", "Return"]
     return ["shift+Tab", "space"]
 
 
@@ -257,6 +257,8 @@ def keyboard_move(session, window, choice, number):
                      lambda checked: checked == [caption], SETTLE, f"option {choice} of question {number} checked")
     elif keys[-1] == "space":
         wait_focus(session, window, ANSWER_FACE, f"the answer face focused by Shift+Tab at question {number}")
+    else:
+        wait_focus(session, window, window.options()[0].name, f"the first option focused by Tab at question {number}")
     session.key(keys[-1])
 
 
@@ -346,7 +348,7 @@ def events_as_they_arrive(program, journey):
         arrives("the focus on question 3", focused_on("text", QUESTIONS[2].text))
         for number in range(3, LAST + 1):
             window.wait_question(number)
-            session.key("Return")
+            session.key("Tab", "Return")
         score = final_score_line(expected_score({}))
         arrives("the score's text", inserted(score))
         arrives("the focus on the score", focused_on("text", score))
@@ -500,6 +502,8 @@ def orca_whole_test(program, journey):
                                   contains(CAPTIONS[(number, choice)]), said)
             elif keys[-1] == "space":
                 session.wait_said(f"Orca saying the answer face at question {number}", contains(ANSWER_FACE), said)
+            else:
+                session.wait_said(f"Orca saying the first option of question {number}", contains("1) "), said)
             session.key(keys[-1])
             if number < LAST:
                 session.wait_said(f"Orca saying question {number + 1}", contains(QUESTIONS[number].text), said)
