@@ -366,6 +366,40 @@ def events_as_they_arrive(program, journey):
     expect.done()
 
 
+# A text box's context menu in Debian's Russian translation of Qt.
+RUSSIAN_MENU = ["Отменить действие", "Вырезать", "Копировать", "Вставить", "Удалить", "Выделить всё"]
+
+
+def context_menu_in_the_users_language(program, journey):
+    """Under a Russian locale a text box's context menu, which Qt draws, reads in Russian as a
+    screen reader hears it, and its Undo takes back what was typed."""
+    expect = Expectations()
+    with AccessibleSession(journey) as session:
+        session.start_program(program, extra_env={"LANG": "ru_RU.UTF-8"})
+        reader = ScreenReader(session)
+        window = Window(reader, reader.application())
+        session.find_window(pw.TITLE)
+        question = QUESTIONS[0].text
+        wait_focus(session, window, question, "the first question focused at the start")
+        session.key("ctrl+End")
+        session.type_text(" ab")
+        session.poll(lambda: focused(window), lambda seen: seen == [question + " ab"], SETTLE, "the typed text")
+        reader.listen("object:state-changed:focused")
+        session.key("Menu", "Down")
+        item = reader.wait_event("a menu item's focus", lambda e: e.detail1 == 1 and role(e.source) == "menu item").source
+        items = [child for child in children(item.parent) if role(child) == "menu item"]
+        print(f"the context menu as a screen reader hears it: {[child.name for child in items]}, "
+              f"{item.name!r} focused")
+        # Each name with its shortcut after a tab.
+        expect.equal("the context menu's items", [child.name.split("\t")[0] for child in items], RUSSIAN_MENU)
+        expect.equal("the item focused first", item.name.split("\t")[0], RUSSIAN_MENU[0])
+        session.key("Return")
+        wait_focus(session, window, question, "the question as it was after the menu's Undo")
+        session.key("Tab", "Return")
+        window.wait_question(2)
+    expect.done()
+
+
 ORCA_START = 30
 # How long a journey with Orca waits for one of another build to end.
 ORCA_TURN = 150
@@ -529,6 +563,7 @@ JOURNEYS = {
     "events_as_they_arrive": events_as_they_arrive,
     "orca_whole_test": orca_whole_test,
     "keyboard_whole_test": keyboard_whole_test,
+    "context_menu_in_the_users_language": context_menu_in_the_users_language,
 }
 
 if __name__ == "__main__":
