@@ -198,7 +198,7 @@ def hint_after_entering(program, journey):
     """The pointer put at one go from outside the window onto the answer face, where it
     rests with no move after it entered: the face's hint below it, every time."""
     with XSession(journey) as session:
-        window = TestWindow(session, program)
+        window = FacesWindow(session, program)
         ready(window)
         frame = session.frame_geometry(window.form)
         x, y = window.press_point

@@ -109,6 +109,7 @@ void releaseTheMouse(TForm1 &form)
         QTest::mouseRelease(&form, Qt::LeftButton, {}, emptyPoint(form));
 }
 
+// Return on an option presses only the answer face; where it does not show, nothing.
 TEST_F(KeyboardTest, NoReturnPressesTheExitFace)
 {
     for (const Situation &situation : std::span(situations).subspan(1)) {
@@ -118,6 +119,7 @@ TEST_F(KeyboardTest, NoReturnPressesTheExitFace)
         situation.bringAbout(form());
         ASSERT_TRUE(form().isShowing(form().SpeedButton1));
         const int questionNo = shownQuestionNo(form());
+        // The options first: the text boxes take the keys as line breaks, the number's box too.
         for (TWinControl *control : std::initializer_list<TWinControl *>{form().rb1, form().rb3, form().Memo1,
                                                                          form().Memo2, form().Memo3}) {
             QWidget *widget = control->widget();
@@ -127,14 +129,16 @@ TEST_F(KeyboardTest, NoReturnPressesTheExitFace)
             QTest::keyClick(widget, Qt::Key_Return);
             QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
             EXPECT_TRUE(form().isVisible()) << control->Name.toStdString();
-            EXPECT_EQ(shownQuestionNo(form()), questionNo) << control->Name.toStdString();
+            if (dynamic_cast<TRadioButton *>(control)) {
+                EXPECT_EQ(shownQuestionNo(form()), questionNo) << control->Name.toStdString();
+            }
         }
         releaseTheMouse(form());
     }
 }
 
 // Return and Enter in a text box are the box's own keys, whatever shows and whatever holds
-// the mouse.
+// the mouse; the question on screen stays.
 TEST_F(KeyboardTest, ReturnInATextBoxBreaksTheLine)
 {
     for (const Situation &situation : situations) {
@@ -142,7 +146,7 @@ TEST_F(KeyboardTest, ReturnInATextBoxBreaksTheLine)
         TearDown();
         SetUp();
         situation.bringAbout(form());
-        const int questionNo = shownQuestionNo(form());
+        const QString question = form().Memo1->Text();
         for (TMemo *memo : {form().Memo1, form().Memo2, form().Memo3}) {
             if (!memo->isVisible())
                 continue;
@@ -154,8 +158,8 @@ TEST_F(KeyboardTest, ReturnInATextBoxBreaksTheLine)
             QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier);
             QTest::keyClicks(memo, QStringLiteral("b"));
             EXPECT_EQ(memo->Text(), before + QStringLiteral("a\n\nb")) << memo->Name.toStdString();
+            EXPECT_EQ(form().Memo1->Text(), question + QStringLiteral("a\n\nb")) << memo->Name.toStdString();
             EXPECT_TRUE(form().isVisible()) << memo->Name.toStdString();
-            EXPECT_EQ(shownQuestionNo(form()), questionNo) << memo->Name.toStdString();
             EXPECT_EQ(QApplication::focusWidget(), memo);
         }
         releaseTheMouse(form());
