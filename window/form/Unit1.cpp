@@ -37,11 +37,14 @@ TForm1::TForm1(QWidget *owner)
     : TForm(owner)
 {
     readForm(*this, DfmParser::parse(storedLayout(QStringLiteral("TFORM1"))));
+    // Both faces are stops of the keyboard's focus. Return on an option presses the answer
+    // face while it shows; nothing but a press on the exit face itself leaves.
+    for (TSpeedButton *face : {SpeedButton1, SpeedButton2})
+        face->TabStop = true;
+    SpeedButton2->Default = true;
     SpeedButton1->AccessibleName = QStringLiteral("Выход");
     SpeedButton2->AccessibleName = QStringLiteral("Ответить");
     Gauge1->AccessibleName = QStringLiteral("Шкала маньячества");
-    // Return on an option answers; nothing but a press on the exit face itself leaves.
-    SpeedButton2->Default = true;
     m_flickerIntervals = {Timer1->Interval(), Timer2->Interval()};
     paceFlicker(m_animations.reduced());
     m_animations.onChanged = [this](bool reduced) { dispatchEvent([&] { paceFlicker(reduced); }); };
