@@ -15,7 +15,7 @@ from dataclasses import dataclass
 
 import private_namespace
 import program_window as pw
-from desktops import GnomeShell, ShellScripting, Sway, X11Desktop, client_of
+from desktops import GnomeShell, KWinWayland, ShellScripting, Sway, X11Desktop, client_of
 from questionnaire import LAST, MEMO2
 from xsession import SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, XSession, run_journeys
 
@@ -57,6 +57,8 @@ DESKTOPS = {
               Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
     "kwin_x11": (lambda journey, program: X11Desktop(journey, program, "kwin_x11"),
                  Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
+    "kwin_wayland": (lambda journey, program: KWinWayland(journey, program),
+                     Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
     "sway": (lambda journey, program: Sway(journey, program), Expected(False, None, (), whole_test=True)),
 }
 
@@ -99,6 +101,9 @@ def task_entries(desktop, window):
     if isinstance(desktop, ShellScripting) and desktop.scripted:
         overview = desktop.overview_entries()
         switcher = desktop.switcher_entries()
+        # Alt released on the switcher's entry brings the test window forward.
+        desktop.poll(desktop.focused_title, lambda title: title == pw.TITLE, SETTLE,
+                     "the test window focused by the switcher's entry")
         return [("overview", title, app) for title, app, _, _ in overview] + [("switcher", *switcher)]
     if isinstance(desktop, X11Desktop):
         return [("task list", *[w.title for w in desktop.windows(desktop.program.pid) if w.listed])]
