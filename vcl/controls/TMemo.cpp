@@ -162,7 +162,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         Undo();
         return;
     }
-    m_typing = true;
+    // A paste or cut from the keyboard is a change of its own, not part of the typing.
+    m_typing = !event->matches(QKeySequence::Paste) && !event->matches(QKeySequence::Cut);
     QTextEdit::keyPressEvent(event);
     m_typing = false;
 }
@@ -173,6 +174,7 @@ void TMemo::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = createStandardContextMenu(event->pos());
     if (QAction *documentUndo = menu->findChild<QAction *>(QStringLiteral("edit-undo"))) {
         auto *undo = new QAction(documentUndo->icon(), documentUndo->text(), menu);
+        undo->setObjectName(documentUndo->objectName());
         undo->setEnabled(m_canUndo);
         connect(undo, &QAction::triggered, this, [this] { Undo(); });
         menu->insertAction(documentUndo, undo);
