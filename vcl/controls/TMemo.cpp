@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
@@ -92,7 +93,10 @@ void TMemo::Undo()
     cursor.setPosition(start);
     cursor.setPosition(currentEnd, QTextCursor::KeepAnchor);
     m_typingEnd = -1;
-    cursor.insertText(target.mid(start, targetEnd - start));
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(target.mid(start, targetEnd - start)));
+    cursor.endEditBlock();
     setTextCursor(cursor);
 }
 
