@@ -80,6 +80,19 @@ def wait_window(desktop, program, accept, what):
     return desktop.poll(lambda: the_window(desktop, program)[0], accept, SETTLE, what)
 
 
+def move_to(desktop, program, place):
+    """The window moved to a place, asked again while it is not there: a compositor that is still
+    carrying out the window's way back from a request before can put it back where it was."""
+    def probe():
+        window = the_window(desktop, program)[0]
+        if (window.rect.x, window.rect.y) != place:
+            desktop.move(pw.TITLE, *place)
+        return window
+
+    return desktop.poll(probe, lambda w: (w.rect.x, w.rect.y) == place, SETTLE, f"the window moved to {place}",
+                        interval=0.5)
+
+
 def places_of(desktop, window, text_height):
     if window.on_x11 and desktop._x is not None:
         forms = desktop.windows_titled(pw.TITLE)
@@ -201,11 +214,11 @@ def measure(desktop, program, expected):
     row["fullscreen"] = stays_at_size(desktop, running, desktop.fullscreen, size, expect)
 
     # Nothing of the application window on the screen once the test window is moved off it.
-    desktop.move(pw.TITLE, *AWAY)
     # The pointer, which some compositors draw into their output, out of the way too.
     desktop.mouse_move(*POINTER_AWAY)
     try:
-        wait_window(desktop, running, lambda w: (w.rect.x, w.rect.y) == AWAY, f"the window moved to {AWAY}")
+        move_to(desktop, running, AWAY)
+        desktop.mouse_move(*POINTER_AWAY)
         centre = desktop.poll(lambda: desktop.screenshot().pixel(*SCREEN_CENTRE), lambda c: near(c, under, 2),
                               SETTLE, f"the screen's centre showing the desktop {under}", interval=0.2)
         row["screen centre"] = centre
@@ -215,9 +228,7 @@ def measure(desktop, program, expected):
     print("measured:", row)
     expect.done()
     if expected.whole_test:
-        back = (AWAY[0], AWAY[1] - 300)
-        desktop.move(pw.TITLE, *back)
-        window = wait_window(desktop, running, lambda w: (w.rect.x, w.rect.y) == back, f"the window moved to {back}")
+        window = move_to(desktop, running, (AWAY[0], AWAY[1] - 300))
         places = desktop.poll(lambda: places_of(desktop, window, text_height),
                               lambda p: window.rect.y < p.client.y < window.rect.bottom, SETTLE,
                               "the client area inside the moved frame")
