@@ -41,6 +41,11 @@ class Expected:
     # The names and titles the task list shows of the program, in order.
     task_entries: tuple = ()
     whole_test: bool = False
+    see_through: bool = True
+    # Whether the desktop gives the window a close box (sway's title bars have no buttons).
+    close_box: bool = True
+    # What the user set for the program, where the row is of a choice of the user's.
+    program_env: tuple = ()
 
 
 # The desktop as a user has it: Xwayland's X server beside the Wayland display (GNOME,
@@ -60,6 +65,10 @@ DESKTOPS = {
     "kwin_wayland": (lambda journey, program: KWinWayland(journey, program),
                      Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
     "sway": (lambda journey, program: Sway(journey, program), Expected(False, None, (), whole_test=True)),
+    # The user's choice of X11 on sway: centred and opaque, but no stray window.
+    "sway_x11_chosen": (lambda journey, program: Sway(journey, program),
+                        Expected(True, None, (), see_through=False, close_box=False,
+                                 program_env=(("QT_QPA_PLATFORM", "xcb"),))),
 }
 
 
@@ -173,7 +182,7 @@ def measure(desktop, program, expected):
     under = desktop.poll(lambda: desktop.screenshot().pixel(*DESKTOP_POINT),
                          lambda c: near(c, painted, 2) if painted else not near(c, pw.MAROON, 40), WINDOW_APPEAR,
                          f"the desktop's colour at {DESKTOP_POINT}: {painted or 'far from maroon'}", interval=0.2)
-    running = desktop.start_program(program)
+    running = desktop.start_program(program, extra_env=dict(expected.program_env))
     window, windows = the_window(desktop, running)
     text_height = pw.window_font_text_height(desktop)
     size = (window.rect.width, window.rect.height)
@@ -187,15 +196,15 @@ def measure(desktop, program, expected):
         except JourneyFailure as failure:
             expect.true("the window's place", False, str(failure))
         row["place"] = (window.rect.x, window.rect.y)
-    expect.true("the desktop gives a close box and no maximise box", "close" in window.buttons
-                and "maximise" not in window.buttons, window.buttons)
+    expect.true("the desktop gives a close box (where it gives any) and no maximise box",
+                ("close" in window.buttons) == expected.close_box and "maximise" not in window.buttons, window.buttons)
     others = [w for w in windows if w.title != pw.TITLE and w.rect.width > 1]
     expect.equal("the program's other windows the desktop shows", others, [])
 
     places = places_of(desktop, window, text_height)
     points = places.background_points()
     print(f"client area {places.client}, background points {points}")
-    blended = pw.blend(pw.MAROON, under, ALPHA)
+    blended = pw.blend(pw.MAROON, under, ALPHA) if expected.see_through else pw.MAROON
     try:
         seen = desktop.poll(lambda: blend_at(desktop, points), lambda cs: all(near(c, blended, BLEND_TOLERANCE)
                                                                               for c in cs),

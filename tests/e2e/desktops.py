@@ -481,8 +481,11 @@ class Sway(XSession):
         def walk(node):
             if node.get("pid") and (pid is None or node["pid"] == pid):
                 rect = node["rect"]
+                # sway's own title bar, over windows that draw none of their own.
+                bar = (node.get("deco_rect") or {}).get("height", 0)
                 x11 = node.get("shell") == "xwayland"
-                window = Window(node.get("name") or "", Rect(rect["x"], rect["y"], rect["width"], rect["height"]),
+                window = Window(node.get("name") or "",
+                                Rect(rect["x"], rect["y"] - bar, rect["width"], rect["height"] + bar),
                                 True, ["close"] if not x11 else [], x11,
                                 ["fullscreen"] if node.get("fullscreen_mode") else [])
                 found.append(window)
