@@ -37,12 +37,11 @@ TForm1::TForm1(QWidget *owner)
     : TForm(owner)
 {
     readForm(*this, DfmParser::parse(storedLayout(QStringLiteral("TFORM1"))));
-    // Both faces are stops of the keyboard's focus, and Return in a text box or on an option
-    // presses the one that shows: the answer face, or at the end the exit face.
-    for (TSpeedButton *face : {SpeedButton1, SpeedButton2}) {
+    // Both faces are stops of the keyboard's focus. Return on an option presses the answer
+    // face while it shows; nothing but a press on the exit face itself leaves.
+    for (TSpeedButton *face : {SpeedButton1, SpeedButton2})
         face->TabStop = true;
-        face->Default = true;
-    }
+    SpeedButton2->Default = true;
     SpeedButton1->AccessibleName = QStringLiteral("Выход");
     SpeedButton2->AccessibleName = QStringLiteral("Ответить");
     Gauge1->AccessibleName = QStringLiteral("Шкала маньячества");
@@ -91,9 +90,11 @@ std::optional<TMethod> TForm1::MethodAddress(const QString &name) const
     if (name == QLatin1String("SpeedButton2MouseUp"))
         return TMouseEvent(std::bind(&TForm1::SpeedButton2MouseUp, self, _1, _2, _3, _4, _5));
     if (name == QLatin1String("Timer1Timer"))
-        return TNotifyEvent(std::bind(&TForm1::Timer1Timer, self, _1));
+        return m_flickerTurns.inTurn(std::bind(&TForm1::Timer1Timer, self, _1),
+                                     [self] { return self->Timer1 && self->Timer1->isRunning(); });
     if (name == QLatin1String("Timer2Timer"))
-        return TNotifyEvent(std::bind(&TForm1::Timer2Timer, self, _1));
+        return m_flickerTurns.inTurn(std::bind(&TForm1::Timer2Timer, self, _1),
+                                     [self] { return self->Timer2 && self->Timer2->isRunning(); });
     if (name == QLatin1String("FormActivate"))
         return TNotifyEvent(std::bind(&TForm1::FormActivate, self, _1));
     if (name == QLatin1String("SpeedButton1Click"))
