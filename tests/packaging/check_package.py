@@ -24,6 +24,7 @@ TOOL_PACKAGES = {
     "appstreamcli": "appstream",
     "dpkg-deb": "dpkg",
     "lintian": "lintian",
+    "fakeroot": "fakeroot",
 }
 BINARY = "games/zhutkomer"
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
@@ -266,8 +267,11 @@ class DebianPackage(unittest.TestCase):
         (admin / "info").mkdir(parents=True)
         (admin / "updates").mkdir()
         (admin / "status").touch()
-        # Minimal images often keep dpkg from unpacking manuals and documents: not here.
-        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--path-include=*"]
+        # As any user: fakeroot lends dpkg the root's ownership of what it unpacks, and the
+        # root is a folder of ours. Minimal images often keep dpkg from unpacking manuals
+        # and documents: not here.
+        dpkg = [tool("fakeroot"), "dpkg", "--force-not-root", f"--root={root}", "--log=/dev/null",
+                "--path-include=*"]
         # The dependencies live on this system, not in the empty root.
         run(dpkg + ["--force-depends", "--install", self.deb])
         self.assertIn("install ok installed", run(dpkg + ["--status", "zhutkomer"]))
@@ -289,7 +293,12 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--resources", required=True, type=Path)
     ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    # cpack, lintian and dpkg keep their temporary files in a folder of this run's alone.
+    with tempfile.TemporaryDirectory(prefix="zhutkomer-packaging-") as private:
+        os.environ["TMPDIR"] = private
+        tempfile.tempdir = None
+        result = unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, exit=False).result
+    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 if __name__ == "__main__":
