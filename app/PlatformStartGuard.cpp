@@ -1,5 +1,7 @@
 #include "PlatformStartGuard.h"
 
+#include "PlatformChoice.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -36,8 +38,12 @@ QString failureLine(const QStringList &texts, const QString &fatal)
         }
         if (wayland.match(text).hasMatch())
             return QStringLiteral("cannot open the Wayland display %1").arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
-        if (const QRegularExpressionMatch found = plugin.match(text); found.hasMatch())
-            return QStringLiteral("no window system called \"%1\" (QT_QPA_PLATFORM)").arg(found.captured(1));
+        if (const QRegularExpressionMatch found = plugin.match(text); found.hasMatch()) {
+            // Only a name the user gave is the user's to mend; one the program chose lacks Qt's plugin.
+            if (PlatformChoice::userChosePlatform())
+                return QStringLiteral("no window system called \"%1\" (QT_QPA_PLATFORM)").arg(found.captured(1));
+            return QStringLiteral("Qt's plugin for the window system \"%1\" is not installed").arg(found.captured(1));
+        }
     }
     return fatal.section(QLatin1Char('\n'), 0, 0).section(QLatin1String(". "), 0, 0);
 }

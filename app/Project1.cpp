@@ -24,7 +24,10 @@ int main(int, char *argv[])
     RuntimeDirectory::settle();
     SessionBus::preventAutolaunch();
 
-    preferX11WhereAnXServerAnswers();
+    if (PlatformChoice::choose() == PlatformChoice::Outcome::DisplaySilent) {
+        std::fprintf(stderr, "zhutkomer: the X display %s does not answer\n", qgetenv("DISPLAY").constData());
+        return 1;
+    }
     // Started once the environment is settled: the configuration reads the environment on
     // its own thread, where setting a variable meanwhile would pull the list from under it.
     FontConfigurationLoader fontConfiguration;

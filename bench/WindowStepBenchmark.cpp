@@ -1,7 +1,7 @@
 // A whole answer step on the real test window: the release of the answer face and the
 // synchronous repaint that follows, on whatever platform the environment gives.
-#include "QuestionScript.h"
 #include "TApplication.h"
+#include "TGauge.h"
 #include "TSpeedButton.h"
 #include "Unit1.h"
 
@@ -18,7 +18,6 @@ namespace {
 std::unique_ptr<TForm1> shownForm()
 {
     auto form = std::make_unique<TForm1>(Application->applicationWindow());
-    Form1 = form.get();
     form->show();
     form->activateWindow();
     // Activation puts question 1 up.
@@ -33,15 +32,14 @@ void windowAnswerStep(benchmark::State &state)
     for (auto _ : state) {
         form->SpeedButton2MouseUp(form->SpeedButton2, TMouseButton::mbLeft, 0, 0, 0);
         form->repaint();
-        if (form->testRun().QuestionNo() == QuestionScript::EndStep) {
+        // The gauge shows the result once the last question is answered.
+        if (form->Gauge1->Visible()) {
             state.PauseTiming();
-            Form1 = nullptr;
             form.reset();
             form = shownForm();
             state.ResumeTiming();
         }
     }
-    Form1 = nullptr;
     state.counters["per_step"] = benchmark::Counter(
         1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

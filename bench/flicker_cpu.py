@@ -33,10 +33,6 @@ from xsession import SETTLE, JourneyFailure, XSession  # noqa: E402
 RED = (255, 0, 0)
 # Each floor: its program, its arguments and the title of its window.
 FLOORS = [("floor_screen", ["--flicker"], "Floor screen"), ("floor_flicker", [], "Floor flicker")]
-# The answer face of the stored layout, before scaling: left, top, width, height.
-ANSWER_FACE = (304, 400, 73, 81)
-# On the gauge's black frame, which shows on the final screen only.
-GAUGE_FRAME = (32, 286)
 QUESTIONS = 34
 
 
@@ -81,22 +77,20 @@ class ProgramRun:
         self.session = session
         self.pid = session.start_program(program).pid
         form = session.find_window(pw.TITLE)
-        self.height = pw.window_font_text_height(session)
-        self.client = session.client_geometry(form)
-        left, top, width, face_height = ANSWER_FACE
-        self.point = pw.background_screen_points(session, form)[0]
-        session.mouse_move(*self.screen(left + width // 2, top + face_height // 2))
+        self.places = pw.Places.of(session, form)
+        self.point = self.places.background_points()[0]
+        face = self.places.rect("SpeedButton2")
+        session.mouse_move(face.x + face.width // 2, face.y + face.height // 2)
         session.click(1)
         wait_red(session, self.point)
-
-    def screen(self, x, y):
-        return self.client.x + pw.scaled(x, self.height), self.client.y + pw.scaled(y, self.height)
 
     def finish(self):
         """Answers the other questions: the final screen with its gauge, still flickering."""
         for _ in range(QUESTIONS - 1):
             self.session.click(1)
-        frame = self.screen(*GAUGE_FRAME)
+        # On the gauge's black frame, which shows on the final screen only.
+        gauge = self.places.rect("Gauge1")
+        frame = (gauge.x, gauge.y + gauge.height // 2)
         with PixelProbe(self.session.display) as probe:
             self.session.poll(lambda: probe.pixel(*frame), lambda colour: colour == (0, 0, 0), SETTLE,
                               f"the final screen's gauge at {frame}")

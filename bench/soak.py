@@ -46,8 +46,7 @@ def wait_red(session, point):
 
 
 def to_final_screen(session, form):
-    session.poll(session.active_window, lambda w: w == form, SETTLE, "the window active",
-                 describe=lambda w: w and hex(w))
+    session.wait_active(form)
     places = WindowPlaces(session, form)
     session.mouse_move(*places.face_point())
     for _ in range(LAST):

@@ -8,11 +8,9 @@ readers use, pointed at the session's accessibility bus.
 """
 
 import os
-import select
 import shutil
-import time
 
-from xsession import SERVER_START, TOOL_CALL, JourneyFailure, XSession
+from xsession import TOOL_CALL, JourneyFailure, XSession, read_line
 
 try:
     import gi
@@ -73,19 +71,7 @@ class AccessibleSession(XSession):
                                           f"--print-address={write_end}"], pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
-            line = b""
-            deadline = time.monotonic() + SERVER_START
-            while not line.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or daemon.poll() is not None:
-                    raise JourneyFailure(f"dbus-daemon gave no address within {SERVER_START} s "
-                                         f"(exit code {daemon.poll()}); see {self._log('dbus')}")
-                if select.select([read_end], [], [], left)[0]:
-                    piece = os.read(read_end, 256)
-                    if not piece:
-                        raise JourneyFailure(f"dbus-daemon closed its address pipe; see {self._log('dbus')}")
-                    line += piece
-            self.bus_address = line.decode().strip()
+            self.bus_address = read_line(read_end, daemon, "dbus-daemon", "address", self._log("dbus"))
         finally:
             os.close(read_end)
             if write_end is not None:

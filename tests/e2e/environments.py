@@ -81,8 +81,7 @@ def flickers(session, form, timeout=SETTLE):
 def works(session, form):
     """The window answers a ping, and the first answer starts the flicker."""
     session.ping(form)
-    session.poll(session.active_window, lambda w: w == form, SETTLE, "the window active",
-                 describe=lambda w: w and hex(w))
+    session.wait_active(form)
     places = WindowPlaces(session, form)
     session.mouse_move(*places.face_point())
     session.click(1)

@@ -20,10 +20,6 @@ RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 
 
 RED = (255, 0, 0)
 BACKGROUND = {pw.MAROON, RED}
-# Stored client rectangles (left, top, width, height), scaled like the window.
-FACES = (304, 400, 73, 81)
-RB3 = (40, 296, 609, 17)
-MEMO2 = (256, 8, 185, 33)
 # The classic round mark lies at the option's left, this wide.
 MARK_WIDTH = 13
 # How far the picture may lie from where the journeys look for it.
@@ -52,30 +48,16 @@ ANSWER_FACE = read_picture("AnswerFace.bmp")
 EXIT_FACE = read_picture("ExitFace.bmp")
 
 
-class TestWindow:
-    """The running program's window and its rectangles on the screen."""
+class FacesWindow(pw.ProgramWindow):
+    """The running program's window, with the faces, rb3 and the question number on the screen."""
 
     def __init__(self, session, program):
-        self.running = session.start_program(program)
-        self.session = session
-        self.form = session.find_window(pw.TITLE)
-        self.height = pw.window_font_text_height(session)
-        self.client = session.client_geometry(self.form)
-        session.poll(session.active_window, lambda w: w == self.form, SETTLE, f"the window {self.form:#x} active",
-                     describe=lambda w: w and hex(w))
-        pw.wait_background(session, pw.background_screen_points(session, self.form), pw.MAROON)
-        self.faces = self.rect(FACES)
-        self.rb3 = self.rect(RB3)
-        self.memo2 = self.rect(MEMO2)
+        super().__init__(session, program)
+        self.faces = self.rect("SpeedButton2")
+        self.rb3 = self.rect("rb3")
+        self.memo2 = self.rect("Memo2")
         # Low on the face, so that a hint below the pointer leaves the upper part in sight.
         self.press_point = (self.faces.x + self.faces.width // 2, self.faces.y + 3 * self.faces.height // 4)
-
-    def rect(self, stored):
-        """A stored client rectangle on the screen, its edges scaled as the window scales them."""
-        left, top, width, height = stored
-        x0, y0 = pw.scaled(left, self.height), pw.scaled(top, self.height)
-        x1, y1 = pw.scaled(left + width, self.height), pw.scaled(top + height, self.height)
-        return Rect(self.client.x + x0, self.client.y + y0, x1 - x0, y1 - y0)
 
     def look(self):
         return Look(self, self.session.screenshot())
@@ -153,7 +135,7 @@ def answer_and_wait(window, before):
 def drag_out(program, journey):
     """A left press dragged out of the window and released there: one step, the face back."""
     with XSession(journey) as session:
-        window = TestWindow(session, program)
+        window = FacesWindow(session, program)
         ready(window)
         session.mouse_move(*window.press_point)
         session.mouse_down(1)
@@ -180,7 +162,7 @@ def drag_out(program, journey):
 def right_click_drops(program, journey):
     """A right click hides the answer face for good; the uncovered exit face then ends the program."""
     with XSession(journey) as session:
-        window = TestWindow(session, program)
+        window = FacesWindow(session, program)
         before = ready(window)
         session.mouse_move(*window.press_point)
         session.click(3)
@@ -196,7 +178,7 @@ def right_click_drops(program, journey):
 def exit_after_last_answer(program, journey):
     """34 answers, the final screen with the exit face uncovered, and out by its click."""
     with XSession(journey) as session:
-        window = TestWindow(session, program)
+        window = FacesWindow(session, program)
         ready(window)
         session.mouse_move(*window.press_point)
         started = time.monotonic()

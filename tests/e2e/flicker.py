@@ -9,50 +9,37 @@ Usage: flicker.py PROGRAM JOURNEY
 import sys
 
 import program_window as pw
+import stored_layout
 from pixel_probe import PixelProbe
 from xsession import SETTLE, Expectations, JourneyFailure, XSession, run_journeys
 
 RED = (255, 0, 0)
-# Stored client rectangles (left, top, width, height), scaled like the window.
-ANSWER_FACE = (304, 400, 73, 81)
-RB2 = (40, 264, 609, 17)
 # What the colour's share is measured over.
 SHARE_SECONDS = 3.0
 
 
-class TestWindow:
+class FlickerWindow(pw.ProgramWindow):
     """The running program's window and the points the journeys use, on the screen."""
 
     def __init__(self, session, program):
-        session.start_program(program)
-        self.session = session
-        self.form = session.find_window(pw.TITLE)
-        self.height = pw.window_font_text_height(session)
-        self.client = session.client_geometry(self.form)
-        self.background = pw.background_screen_points(session, self.form)[0]
-        session.poll(session.active_window, lambda w: w == self.form, SETTLE, f"the window {self.form:#x} active",
-                     describe=lambda w: w and hex(w))
-        # The first activation puts question 1 up; the window shows maroon until it is answered.
-        pw.wait_background(session, [self.background], pw.MAROON)
-
-    def screen(self, x, y):
-        return self.client.x + pw.scaled(x, self.height), self.client.y + pw.scaled(y, self.height)
+        super().__init__(session, program)
+        self.background = self.background_points()[0]
 
     def click(self, point):
         self.session.mouse_move(*point)
         self.session.click(1)
 
     def answer(self):
-        left, top, width, height = ANSWER_FACE
-        self.click(self.screen(left + width // 2, top + height // 2))
+        left, top, width, height = stored_layout.rect("SpeedButton2")
+        self.click(self.point(left + width // 2, top + height // 2))
 
     def rb2_caption(self):
-        left, top, _, height = RB2
-        return self.screen(left + 60, top + height // 2)
+        left, top, _, height = stored_layout.rect("rb2")
+        return self.point(left + 60, top + height // 2)
 
     def rb2_mark(self):
         """The centre of rb2's round mark: dark while it is chosen."""
-        left, top = self.screen(RB2[0], RB2[1])
+        left, top = self.point(*stored_layout.rect("rb2")[:2])
         return left + 5, top + 8
 
 
@@ -73,7 +60,7 @@ def dark(colour):
 
 def flicker_starts(program, journey):
     with XSession(journey) as session:
-        window = TestWindow(session, program)
+        window = FlickerWindow(session, program)
         expect = Expectations()
         with PixelProbe(session.display) as probe:
             before = probe.samples(window.background, 0.5)
@@ -94,7 +81,7 @@ def flicker_starts(program, journey):
 
 def no_stops_it(program, journey):
     with XSession(journey) as session:
-        window = TestWindow(session, program)
+        window = FlickerWindow(session, program)
         window.answer()
         with PixelProbe(session.display) as probe:
             session.poll(lambda: colours(probe.samples(window.background, 0.3)), lambda seen: RED in seen, SETTLE,

@@ -117,8 +117,7 @@ def bare(program, journey):
             os.remove(old)
         running = traced_program(session, program, prefix)
         form = session.find_window(pw.TITLE)
-        session.poll(session.active_window, lambda w: w == form, SETTLE, "the window active",
-                     describe=lambda w: w and hex(w))
+        session.wait_active(form)
         places = WindowPlaces(session, form)
         # Without the accessibility bus the screen tells each step: the chosen option's mark
         # turns dark, and the answer clears it (the last answer puts the gauge there).

@@ -1,12 +1,14 @@
-"""What the journeys know of the program's window: titles, stored settings, the scale rule."""
+"""What the journeys know of the program's window: titles, stored settings, the scale rule, and
+where the stored layout's controls lie on the screen."""
 
-from xsession import JourneyFailure, SETTLE
+import stored_layout
+from xsession import JourneyFailure, Rect, SETTLE
 
 TITLE = "Тест: маньяк ли ты?"
 APP_TITLE = "Жуткомер!"
 
-OUTER_TOP_LEFT = (200, 129)
-DESIGN_CLIENT_SIZE = (691, 514)
+OUTER_TOP_LEFT = stored_layout.position()
+DESIGN_CLIENT_SIZE = stored_layout.client_size()
 MAROON = (128, 0, 0)
 # Qt writes round(opacity * 0xFFFFFFFF); 235/255 of it is a whole number.
 OPACITY = 235 * 0x01010101
@@ -39,13 +41,53 @@ def expected_client_size(session):
     return tuple(scaled(v, height) for v in DESIGN_CLIENT_SIZE)
 
 
-def background_points_in(client, text_height):
-    """The background points on the screen, for the client area and text height of the window."""
-    return [(client.x + scaled(x, text_height), client.y + scaled(y, text_height)) for x, y in BACKGROUND_POINTS]
+class Places:
+    """Where the stored layout's points and controls lie on the screen, for a window's client
+    area and the text height it is scaled by."""
+
+    def __init__(self, client, text_height):
+        self.client = client
+        self.text_height = text_height
+
+    @classmethod
+    def of(cls, session, form):
+        return cls(session.client_geometry(form), window_font_text_height(session))
+
+    def point(self, x, y):
+        """A stored client point on the screen."""
+        return self.client.x + scaled(x, self.text_height), self.client.y + scaled(y, self.text_height)
+
+    def rect(self, control):
+        """A control's stored rectangle on the screen, its edges scaled as the window scales them."""
+        x, y, width, height = stored_layout.rect(control)
+        left, top = self.point(x, y)
+        right, bottom = self.point(x + width, y + height)
+        return Rect(left, top, right - left, bottom - top)
+
+    def background_points(self):
+        return [self.point(x, y) for x, y in BACKGROUND_POINTS]
+
+    def face_point(self):
+        """Low on the faces, so that the hint under the pointer falls below them."""
+        face = self.rect("SpeedButton2")
+        return face.x + face.width // 2, face.bottom - 6
 
 
 def background_screen_points(session, form):
-    return background_points_in(session.client_geometry(form), window_font_text_height(session))
+    return Places.of(session, form).background_points()
+
+
+class ProgramWindow(Places):
+    """The program started in a session, its window found, active, and maroon with question 1
+    put up by the first activation."""
+
+    def __init__(self, session, program, extra_env=None):
+        self.session = session
+        self.running = session.start_program(program, extra_env=extra_env)
+        self.form = session.find_window(TITLE)
+        super().__init__(session.client_geometry(self.form), window_font_text_height(session))
+        session.wait_active(self.form)
+        wait_background(session, self.background_points(), MAROON)
 
 
 def blend(colour, under, alpha):

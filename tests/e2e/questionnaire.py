@@ -9,13 +9,14 @@ import program_window as pw
 from accessibility import CHECKED, Reader
 from xsession import SETTLE, JourneyFailure, Rect
 
-# Rectangles of the stored layout (client pixels before scaling): x, y, width, height.
-FACE = (304, 400, 73, 81)
-MEMO1 = (32, 48, 625, 169)
-MEMO2 = (256, 8, 185, 33)
-MEMO3 = (240, 344, 217, 25)
-GAUGE = (32, 256, 625, 60)
-OPTIONS = [(40, top, 609, 17) for top in (232, 264, 296, 328, 360)]
+# Controls of the stored layout, by name: the answer face, the question text, the question
+# number, the score line, the gauge and the options.
+FACE = "SpeedButton2"
+MEMO1 = "Memo1"
+MEMO2 = "Memo2"
+MEMO3 = "Memo3"
+GAUGE = "Gauge1"
+OPTIONS = [f"rb{number}" for number in range(1, 6)]
 
 CLOSING_MESSAGE = "Тест окончен! Шкала маньячества показывает на сколько процентов ты маньяк."
 MAXIMUM = 110
@@ -85,34 +86,18 @@ def is_red(colour):
     return colour == RED
 
 
-class WindowPlaces:
+class WindowPlaces(pw.Places):
     """Where the controls of the shown test window lie on the screen."""
 
     def __init__(self, session, form):
+        super().__init__(session.client_geometry(form), pw.window_font_text_height(session))
         self.session = session
         self.form = form
-        self.text_height = pw.window_font_text_height(session)
-        self.client = session.client_geometry(form)
-
-    def rect(self, design):
-        """A rectangle of the stored layout on the screen, scaled as the window scales it."""
-        x, y, width, height = design
-        left, top = pw.scaled(x, self.text_height), pw.scaled(y, self.text_height)
-        return Rect(self.client.x + left, self.client.y + top,
-                    pw.scaled(x + width, self.text_height) - left, pw.scaled(y + height, self.text_height) - top)
-
-    def face_point(self):
-        """Low on the faces, so that the hint under the pointer falls below them."""
-        face = self.rect(FACE)
-        return face.x + face.width // 2, face.bottom - 6
 
     def option_point(self, number):
         """The option's round mark."""
         option = self.rect(OPTIONS[number - 1])
         return option.x + 7, option.y + option.height // 2
-
-    def background_points(self):
-        return pw.background_points_in(self.client, self.text_height)
 
     def gauge_report(self, picture, score):
         """What is wrong with the gauge on the picture for this final score; empty when right.

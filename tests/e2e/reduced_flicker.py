@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The flicker for a desktop that asks for reduced animation: under xsettingsd publishing
 Gtk/EnableAnimations 0 the window changes colour at most three times a second; set back to 1
-while the program runs, it flickers at full speed again. Colours are read at one background
-point as fast as the X server hands out pictures of it.
+while the program runs, it flickers at full speed again. The same when the settings manager
+starts after the program (slowed from then on) and when it goes away (full speed again).
+Colours are read at one background point as fast as the X server hands out pictures of it.
 
 Usage: reduced_flicker.py PROGRAM JOURNEY
 """
@@ -14,7 +15,7 @@ import sys
 
 from Xlib import X, display as xdisplay
 
-from flicker import RED, TestWindow
+from flicker import RED, FlickerWindow
 from pixel_probe import PixelProbe
 from xsession import SETTLE, WM_START, Expectations, JourneySkipped, XSession, run_journeys
 
@@ -56,15 +57,56 @@ class SettingsManager:
         self.write(enabled)
         os.kill(self.process.pid, signal.SIGHUP)
 
+    def stop(self):
+        """Ends xsettingsd, as a desktop session that ends its manager does; the X server
+        destroys its window."""
+        self.process.terminate()
+        self.process.wait(timeout=SETTLE)
+
+
+# How long a change of the setting may take to show in the flicker: a look that began
+# before it, and one after.
+FOLLOW = 2 * SETTLE + WATCHED_SECONDS
+
+
+def describe_changes(seen):
+    return f"{colour_changes(seen)} colour changes in {WATCHED_SECONDS:g} s"
+
+
+def wait_slow(session, probe, window, what):
+    """Waits for the slow flicker; returns its colour changes in the watched time."""
+    # Red shows at least once a second while the slow flicker runs.
+    session.poll(lambda: probe.samples(window.background, 1.2), lambda seen: any(c == RED for _, c in seen),
+                 SETTLE, f"red {what}", describe=lambda seen: f"{len(seen)} samples")
+    slow = session.poll(lambda: probe.samples(window.background, WATCHED_SECONDS),
+                        lambda seen: colour_changes(seen) <= MOST_CHANGES_REDUCED, FOLLOW,
+                        f"at most {MOST_CHANGES_REDUCED} colour changes in {WATCHED_SECONDS:g} s {what}",
+                        describe=describe_changes)
+    changes = colour_changes(slow)
+    print(f"reduced animation {what}: {changes} colour changes in {WATCHED_SECONDS:g} s "
+          f"({changes / WATCHED_SECONDS:.1f} a second, {len(slow)} samples)")
+    return changes
+
+
+def wait_full(session, probe, window, what):
+    """Waits for the full flicker; returns its colour changes in the watched time."""
+    full = session.poll(lambda: probe.samples(window.background, WATCHED_SECONDS),
+                        lambda seen: colour_changes(seen) >= FEWEST_CHANGES_FULL, FOLLOW,
+                        f"the full flicker {what}", describe=describe_changes)
+    changes = colour_changes(full)
+    print(f"full flicker {what}: {changes} colour changes in {WATCHED_SECONDS:g} s "
+          f"({changes / WATCHED_SECONDS:.1f} a second)")
+    return changes
+
 
 def reduced_then_full(program, journey):
     with XSession(journey) as session:
         manager = SettingsManager(session, enabled=False)
-        window = TestWindow(session, program)
+        window = FlickerWindow(session, program)
         expect = Expectations()
         window.answer()
         with PixelProbe(session.display) as probe:
-            # Red shows at least once a second while the slow flicker runs.
+            # The setting holds from the start: the very first look is slow.
             session.poll(lambda: probe.samples(window.background, 1.2), lambda seen: any(c == RED for _, c in seen),
                          SETTLE, "red once question 1 is answered", describe=lambda seen: f"{len(seen)} samples")
             reduced = probe.samples(window.background, WATCHED_SECONDS)
@@ -75,18 +117,39 @@ def reduced_then_full(program, journey):
                         slow)
 
             manager.publish(enabled=True)
-            full = session.poll(lambda: probe.samples(window.background, WATCHED_SECONDS),
-                                lambda seen: colour_changes(seen) >= FEWEST_CHANGES_FULL, SETTLE,
-                                "the full flicker back once animation is enabled again",
-                                describe=lambda seen: f"{colour_changes(seen)} colour changes in {WATCHED_SECONDS:g} s")
-            fast = colour_changes(full)
-            print(f"animation enabled again: {fast} colour changes in {WATCHED_SECONDS:g} s "
-                  f"({fast / WATCHED_SECONDS:.1f} a second)")
+            wait_full(session, probe, window, "once animation is enabled again")
         expect.done()
+
+
+def manager_starts_later(program, journey):
+    """A desktop whose settings manager comes up after the program: the program follows the
+    manager that comes."""
+    with XSession(journey) as session:
+        window = FlickerWindow(session, program)
+        window.answer()
+        with PixelProbe(session.display) as probe:
+            wait_full(session, probe, window, "without a settings manager")
+            SettingsManager(session, enabled=False)
+            wait_slow(session, probe, window, "once a manager asking for it has started")
+
+
+def manager_goes_away(program, journey):
+    """The settings manager ends while the program runs: without one, animation is not
+    reduced."""
+    with XSession(journey) as session:
+        manager = SettingsManager(session, enabled=False)
+        window = FlickerWindow(session, program)
+        window.answer()
+        with PixelProbe(session.display) as probe:
+            wait_slow(session, probe, window, "under the manager")
+            manager.stop()
+            wait_full(session, probe, window, "once the manager has gone")
 
 
 JOURNEYS = {
     "reduced_then_full": reduced_then_full,
+    "manager_starts_later": manager_starts_later,
+    "manager_goes_away": manager_goes_away,
 }
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import sys
 
 import program_window as pw
 from questionnaire import FACE, MEMO1
-from xsession import SETTLE, Expectations, JourneyFailure, Rect, XSession, run_journeys
+from xsession import SETTLE, Expectations, JourneyFailure, XSession, run_journeys
 
 # Channels of a 16-bit server keep 5 or 6 bits: a colour read back differs by up to 255/31.
 SIXTEEN_BIT_TOLERANCE = 9
@@ -40,14 +40,9 @@ def on_screen(rect, screen):
     return rect.x >= 0 and rect.y >= 0 and rect.right <= screen[0] and rect.bottom <= screen[1]
 
 
-def screen_rect(session, form, design):
-    """A rectangle of the stored layout on the screen, scaled as the window scales it."""
-    height = pw.window_font_text_height(session)
-    client = session.client_geometry(form)
-    x, y, width, height_ = design
-    left, top = pw.scaled(x, height), pw.scaled(y, height)
-    return Rect(client.x + left, client.y + top,
-                pw.scaled(x + width, height) - left, pw.scaled(y + height_, height) - top)
+def screen_rect(session, form, control):
+    """A control of the stored layout on the screen, scaled as the window scales it."""
+    return pw.Places.of(session, form).rect(control)
 
 
 def first_line_report(picture, memo, screen):

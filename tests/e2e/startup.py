@@ -66,8 +66,7 @@ def window_settings(program, journey):
         actions = session.property(form, "_NET_WM_ALLOWED_ACTIONS", "atom") or []
         expect.true(f"allowed actions include {ALLOWED}", all(a in actions for a in ALLOWED), actions)
         expect.true(f"allowed actions exclude {REFUSED}", not any(a in actions for a in REFUSED), actions)
-        active = session.poll(session.active_window, lambda w: w == form, SETTLE,
-                              f"the window {form:#x} active", describe=lambda w: w and hex(w))
+        active = session.wait_active(form)
         expect.equal("active window", active, form)
 
         owner = session.property(form, "WM_TRANSIENT_FOR", "window")
@@ -144,8 +143,7 @@ def close_box(session, form, _application):
 
 
 def alt_f4(session, form, _application):
-    session.poll(session.active_window, lambda w: w == form, SETTLE, f"the window {form:#x} active",
-                 describe=lambda w: w and hex(w))
+    session.wait_active(form)
     session.key("alt+F4")
 
 

@@ -15,7 +15,7 @@ import re
 import sys
 
 import program_window as pw
-from questionnaire import FACE, LAST, MEMO2
+from questionnaire import LAST, MEMO2
 from wayland_session import DESKTOP, HeadlessWeston, WaylandOnlySession
 from xsession import SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, Rect, XSession, run_journeys
 
@@ -61,22 +61,21 @@ class WaylandWindow:
         width, height = self.client_size
         return Rect(rect.x + (rect.width - width) // 2, rect.bottom - height - (rect.width - width) // 2, width, height)
 
-    def screen(self, x, y):
-        return self.client.x + pw.scaled(x, self.text_height), self.client.y + pw.scaled(y, self.text_height)
+    def places(self):
+        return pw.Places(self.client, self.text_height)
 
-    def rect(self, design):
-        x, y, width, height = design
-        left, top = self.screen(x, y)
-        right, bottom = self.screen(x + width, y + height)
-        return Rect(left, top, right - left, bottom - top)
+    def screen(self, x, y):
+        return self.places().point(x, y)
+
+    def rect(self, control):
+        return self.places().rect(control)
 
     def title_bar(self):
         rect = self.toplevel.rect
         return Rect(rect.x, rect.y, rect.width, self.client.y - rect.y)
 
     def face_point(self):
-        face = self.rect(FACE)
-        return face.x + face.width // 2, face.bottom - 6
+        return self.places().face_point()
 
     def click(self, point, repeat=1):
         self.session.mouse_move(*point)

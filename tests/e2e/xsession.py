@@ -273,6 +273,23 @@ class PixelLayout:
         return bytes(out)
 
 
+def read_line(read_end, process, name, what, log):
+    """The first line that a starting process writes to its end of a pipe, within SERVER_START."""
+    line = b""
+    deadline = time.monotonic() + SERVER_START
+    while not line.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or process.poll() is not None:
+            raise JourneyFailure(f"{name} gave no {what} within {SERVER_START} s "
+                                 f"(exit code {process.poll()}); see {log}")
+        if select.select([read_end], [], [], left)[0]:
+            piece = os.read(read_end, 256)
+            if not piece:
+                raise JourneyFailure(f"{name} closed its {what} pipe; see {log}")
+            line += piece
+    return line.decode().strip()
+
+
 def connect(display):
     """A python-xlib connection to the display; None while nothing answers there."""
     try:
@@ -375,20 +392,8 @@ class XSession:
                                  pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
-            number = b""
-            deadline = time.monotonic() + SERVER_START
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or server.poll() is not None:
-                    raise JourneyFailure(f"Xvfb gave no display number within {SERVER_START} s "
-                                         f"(exit code {server.poll()}); see {self._log('xvfb')}")
-                ready, _, _ = select.select([read_end], [], [], left)
-                if ready:
-                    piece = os.read(read_end, 16)
-                    if not piece:
-                        raise JourneyFailure(f"Xvfb closed its display pipe; see {self._log('xvfb')}")
-                    number += piece
-            self.display = ":" + number.decode().strip()
+            number = read_line(read_end, server, "Xvfb", "display number", self._log("xvfb"))
+            self.display = ":" + number
         finally:
             os.close(read_end)
             if write_end is not None:
@@ -627,6 +632,11 @@ class XSession:
     def active_window(self):
         values = self.root_property("_NET_ACTIVE_WINDOW", "window")
         return values[0] if values else None
+
+    def wait_active(self, window):
+        """Until the window manager names the window active; the window."""
+        return self.poll(self.active_window, lambda w: w == window, SETTLE, f"the window {window:#x} active",
+                         describe=lambda w: w and hex(w))
 
     def close_box_point(self, window):
         """The centre of the close box: with the pinned theme the rightmost title-bar button, a

@@ -17,7 +17,7 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 ICON_SIZES = (32, 48, 64, 128, 256)
-RUNTIME_PACKAGES = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins",
+RUNTIME_PACKAGES = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "qt6-wayland",
                     "fonts-dejavu-core", "fonts-liberation")
 TOOL_PACKAGES = {
     "desktop-file-validate": "desktop-file-utils",

@@ -6,12 +6,15 @@
 #include "TSpeedButton.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleInterface>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,7 +128,8 @@ protected:
         return list;
     }
 
-    // The form's first listed child that is like the one given; nullptr when none is.
+    // The form's first listed child that is like the one given. Where none is, the test
+    // fails naming the child it looked for.
     QAccessibleInterface *listed(const Child &like)
     {
         QAccessibleInterface *iface = formInterface();
@@ -134,7 +138,7 @@ protected:
             if (Child{child->role(), child->text(QAccessible::Name).toStdString()} == like)
                 return child;
         }
-        return nullptr;
+        throw std::runtime_error(testing::PrintToString(like) + " is not listed");
     }
 
     QPoint globalCentre(const TControl *control) { return form.mapToGlobal(control->BoundsRect().center()); }
@@ -170,7 +174,6 @@ TEST_F(AccessibilityTest, HidingTheUpperFaceUncoversTheLowerOne)
 {
     auto *upper = component<TSpeedButton>("Upper");
     QAccessibleInterface *upperInterface = listed(answerFace);
-    ASSERT_NE(upperInterface, nullptr);
 
     upper->setVisible(false);
     EXPECT_EQ(children(), (std::vector<Child>{exitFace, gauge, address, memo, yes, no}));
@@ -257,6 +260,65 @@ TEST_F(AccessibilityTest, AFaceIsDescribedByItsHintAndPressedByItsAction)
     EXPECT_EQ(listed(exitFace)->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
 }
 
+template<class ControlClass>
+ControlClass *named(TestForm &form, const char *name)
+{
+    return dynamic_cast<ControlClass *>(form.FindComponent(QString::fromLatin1(name)));
+}
+
+struct FocusCase
+{
+    const char *name;
+    std::function<void(TestForm &)> focus;
+    bool formFocused;
+    bool faceFocused;
+};
+
+void PrintTo(const FocusCase &focusCase, std::ostream *os)
+{
+    *os << focusCase.name;
+}
+
+class AccessibleFocusTest : public AccessibilityTest, public testing::WithParamInterface<FocusCase>
+{
+};
+
+// Assistive technology hears of one focused object: the face when it has the focus, not
+// the window whose widget holds Qt's focus for it.
+TEST_P(AccessibleFocusTest, OnlyTheControlWithTheFocusIsFocused)
+{
+    GetParam().focus(form);
+    QAccessibleInterface *face = listed(answerFace);
+    EXPECT_EQ(bool(formInterface()->state().focused), GetParam().formFocused);
+    EXPECT_EQ(bool(face->state().focused), GetParam().faceFocused);
+    EXPECT_TRUE(face->state().focusable);
+    if (GetParam().faceFocused) {
+        EXPECT_EQ(formInterface()->focusChild(), face);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Focus, AccessibleFocusTest,
+    testing::Values(FocusCase{"OnTheFace",
+                              [](TestForm &form) {
+                                  form.focusOrder().focus(form.focusOrder().stops().back(), Qt::TabFocusReason);
+                              },
+                              false, true},
+                    FocusCase{"OnTheFaceByTab",
+                              [](TestForm &form) {
+                                  named<TRadioButton>(form, "No")->setFocus(Qt::TabFocusReason);
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                              },
+                              false, true},
+                    FocusCase{"OnATextBox",
+                              [](TestForm &form) {
+                                  named<TMemo>(form, "Memo")->setFocus(Qt::TabFocusReason);
+                              },
+                              false, false},
+                    FocusCase{"OnTheWindowItself", [](TestForm &form) { form.setFocus(Qt::OtherFocusReason); }, true,
+                              false}),
+    [](const testing::TestParamInfo<FocusCase> &info) { return std::string(info.param.name); });
+
 struct GaugeCase
 {
     int progress;
@@ -272,7 +334,6 @@ TEST_P(GaugeAccessibilityTest, TheGaugeGivesItsProgressAndPercentage)
 {
     component<TGauge>("Gauge")->setProgress(GetParam().progress);
     QAccessibleInterface *iface = listed(gauge);
-    ASSERT_NE(iface, nullptr);
     QAccessibleValueInterface *value = iface->valueInterface();
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->currentValue().toInt(), GetParam().current);
@@ -378,7 +439,6 @@ TEST_F(AccessibilityTest, AControlTheFormNoLongerHoldsIsGoneFromTheTree)
 {
     auto *label = component<TLabel>("Address");
     QAccessibleInterface *labelInterface = listed(address);
-    ASSERT_NE(labelInterface, nullptr);
     form.destroyComponent(label);
     EXPECT_FALSE(labelInterface->isValid());
     EXPECT_EQ(labelInterface->text(QAccessible::Name), QString());

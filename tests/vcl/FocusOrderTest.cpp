@@ -3,6 +3,9 @@
 #include "TRadioButton.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 #include <functional>
 
@@ -187,6 +190,46 @@ TEST(FocusOrderTest, PaintedControlMadeAStopTakesItsTurn)
 
     QTest::keyClick(form.Memo1, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(form.focusOrder().current(), face) << "Shift+Tab goes back to it";
+}
+
+// What the window shows on the screen: the picture it last put there, not a fresh one.
+QImage onScreen(TForm &form)
+{
+    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool showsFocusRing(const QImage &shown, const TControl &control)
+{
+    const QRect ring = control.BoundsRect().adjusted(3, 3, -4, -4);
+    return shown.pixel(ring.topLeft()) == qRgb(0, 0, 0) && shown.pixel(ring.topLeft() + QPoint(1, 1)) == qRgb(255, 255, 255);
+}
+
+// Tab from one painted stop straight to the next keeps the focus in the form's widget, and
+// Qt repaints nothing for it: the window repaints where the focus ring was as well as where
+// it goes.
+TEST(FocusOrderTest, TheFocusRingLeavesOnePaintedStopForTheNext)
+{
+    FocusForm form;
+    auto *first = dynamic_cast<RecordingControl *>(
+        form.insertComponent(std::make_unique<RecordingControl>(clMaroon, QRect(0, 175, 20, 20))));
+    auto *second = dynamic_cast<RecordingControl *>(
+        form.insertComponent(std::make_unique<RecordingControl>(clMaroon, QRect(30, 175, 20, 20))));
+    form.focusOrder().setPaintedStops([](const TGraphicControl &) { return true; });
+    showAndActivate(form);
+    const QRgb maroon = qRgb(128, 0, 0);
+
+    form.Memo2->setFocus();
+    QTest::keyClick(form.Memo2, Qt::Key_Tab);
+    ASSERT_EQ(form.focusOrder().current(), first);
+    ASSERT_TRUE(waitFor([&] { return showsFocusRing(onScreen(form), *first); }));
+
+    QTest::keyClick(&form, Qt::Key_Tab);
+    ASSERT_EQ(form.focusOrder().current(), second);
+    ASSERT_TRUE(waitFor([&] { return showsFocusRing(onScreen(form), *second); }));
+    const QImage shown = onScreen(form).copy(first->BoundsRect());
+    QImage plain(shown.size(), QImage::Format_RGB32);
+    plain.fill(maroon);
+    EXPECT_EQ(shown, plain) << "the first stop shows no focus ring any more";
 }
 
 // Hiding the control with the focus passes it on to a windowed stop: a painted stop next

@@ -10,8 +10,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -270,6 +272,41 @@ TEST_F(FullMemoTest, TypingStopsAtTheMaximum)
     QTest::keyClicks(memo, QStringLiteral("abcd"));
     QTest::keyClick(memo, Qt::Key_Return);
     EXPECT_EQ(memo->Text(), full + QStringLiteral("ab"));
+}
+
+// The selection that a paste replaces makes room: a full box takes as much as it held
+// selected, and a box with room to spare takes the room and the selection.
+TEST_F(FullMemoTest, APasteThatReplacesASelectionCountsItAsRoom)
+{
+    struct Case
+    {
+        const char *what;
+        int length;
+        int selected;
+        int pasted;
+        int taken;
+    };
+    const std::vector<Case> cases{
+        {"full, more than the selection pasted", TMemo::MaxLength, 10, 25, 10},
+        {"full, less than the selection pasted", TMemo::MaxLength, 10, 4, 4},
+        {"five short, more pasted", TMemo::MaxLength - 5, 10, 40, 15},
+        {"all of it selected", TMemo::MaxLength, TMemo::MaxLength, TMemo::MaxLength + 7, TMemo::MaxLength},
+    };
+    const int from = 100;
+    for (const Case &row : cases) {
+        const QString before = words(row.length);
+        const QString pasted = QStringLiteral("0123456789").repeated(row.pasted / 10 + 1).left(row.pasted);
+        memo->setText(before);
+        const int start = std::min(from, row.length - row.selected);
+        QTextCursor selection = memo->textCursor();
+        selection.setPosition(start);
+        selection.setPosition(start + row.selected, QTextCursor::KeepAnchor);
+        memo->setTextCursor(selection);
+        paste(pasted);
+        const QString expected = before.left(start) + pasted.left(row.taken) + before.mid(start + row.selected);
+        EXPECT_EQ(memo->Text().size(), expected.size()) << row.what;
+        EXPECT_TRUE(memo->Text() == expected) << row.what;
+    }
 }
 
 TEST_F(FullMemoTest, PastingAllOfItAgainAndAgainStopsAtTheMaximum)

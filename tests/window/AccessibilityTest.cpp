@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ protected:
         return list;
     }
 
+    // The first listed child of the role. Where none is, the test fails naming the role.
     QAccessibleInterface *childWithRole(QAccessible::Role role)
     {
         QAccessibleInterface *iface = formInterface();
@@ -48,7 +50,7 @@ protected:
             if (iface->child(i)->role() == role)
                 return iface->child(i);
         }
-        return nullptr;
+        throw std::runtime_error("no child of role " + std::to_string(int(role)) + " is listed");
     }
 
     // What follows the faces and the gauge, in the layout's order; hidden widgets are
@@ -107,7 +109,7 @@ TEST_F(Form1AccessibilityTest, WhileTheAnswerFaceIsHeldTheExitFaceIsTheOneUnderT
 TEST_F(Form1AccessibilityTest, TheFinalScreenGivesTheScoreOnTheGauge)
 {
     // The first option each time, for a score that is not 0.
-    while (form().testRun().QuestionNo() < 35) {
+    while (shownQuestionNo(form()) < 35) {
         form().rb1->setChecked(true);
         answer(form());
     }
@@ -115,9 +117,8 @@ TEST_F(Form1AccessibilityTest, TheFinalScreenGivesTheScoreOnTheGauge)
     EXPECT_EQ(children(), concat({exitFace, gauge}, labelsAndWindowedControls()));
 
     QAccessibleInterface *iface = childWithRole(QAccessible::ProgressBar);
-    ASSERT_NE(iface, nullptr);
     ASSERT_NE(iface->valueInterface(), nullptr);
-    const int score = form().testRun().Score();
+    const int score = shownScore(form());
     ASSERT_GT(score, 0);
     EXPECT_EQ(iface->valueInterface()->currentValue().toInt(), score);
     EXPECT_EQ(iface->valueInterface()->maximumValue().toInt(), 110);
@@ -132,12 +133,12 @@ TEST_F(Form1AccessibilityTest, PressOnTheFacesAnswersAndLeavesAsAClickDoes)
     EXPECT_EQ(face->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     form().rb4->setChecked(true);
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(form().testRun().QuestionNo(), 2);
-    EXPECT_EQ(form().testRun().Score(), 2) << "question 1 answered with its fourth option";
+    EXPECT_EQ(shownQuestionNo(form()), 2);
+    EXPECT_EQ(shownScore(form()), 2) << "question 1 answered with its fourth option";
     EXPECT_TRUE(form().SpeedButton2->Visible());
     EXPECT_EQ(childWithRole(QAccessible::PushButton)->text(QAccessible::Name), QStringLiteral("Ответить"));
 
-    while (form().testRun().QuestionNo() < 35)
+    while (shownQuestionNo(form()) < 35)
         childWithRole(QAccessible::PushButton)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QAccessibleInterface *exit = childWithRole(QAccessible::PushButton);
     EXPECT_EQ(exit->text(QAccessible::Name), QStringLiteral("Выход"));

@@ -258,7 +258,7 @@ TEST_P(FaceGestureTest, StepsFacesCaptureAndExit)
     ASSERT_EQ(form().childAt(emptyPoint(form())), nullptr);
     ASSERT_FALSE(form().rect().contains(point(Where::Outside)));
     reach(gesture.start);
-    const int before = form().testRun().QuestionNo();
+    const int before = shownQuestionNo(form());
     const bool visibleBefore = form().SpeedButton2->Visible();
     EventSpy closes(&form());
 
@@ -267,7 +267,7 @@ TEST_P(FaceGestureTest, StepsFacesCaptureAndExit)
         perform(gesture.actions[i]);
     }
 
-    EXPECT_EQ(form().testRun().QuestionNo() - before, gesture.steps) << "starting at question " << before;
+    EXPECT_EQ(shownQuestionNo(form()) - before, gesture.steps) << "starting at question " << before;
     EXPECT_EQ(form().SpeedButton2->Visible(), gesture.answerFaceVisible) << "before the gesture: " << visibleBefore;
     EXPECT_EQ(form().captureControl(), nullptr);
     EXPECT_EQ(closes.count(QEvent::Close), gesture.programEnds ? 1 : 0);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -68,15 +69,17 @@ TEST_F(FaceHintsTest, RestOnTheAnswerFaceShowsItsHintBelowThePointerForTheDispla
     QTest::mouseMove(&form(), rest);
     // The wall clock bounds the times from below only, as a busy machine is late; the
     // timers say what they were set to.
-    const QTimer &pause = form().hints().pauseTimer();
-    EXPECT_TRUE(pause.isActive());
-    EXPECT_EQ(pause.interval(), 500);
+    const auto *pause = form().hints().findChild<const QTimer *>(QStringLiteral("pause"));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->isActive());
+    EXPECT_EQ(pause->interval(), 500);
     ASSERT_TRUE(waitForHint(answerHint));
     EXPECT_GE(shownAt(), 500);
     EXPECT_LT(shownAt(), 1500);
-    const QTimer &display = form().hints().displayTimer();
-    EXPECT_TRUE(display.isActive());
-    EXPECT_EQ(display.interval(), 2500);
+    const auto *display = form().hints().findChild<const QTimer *>(QStringLiteral("display"));
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->isActive());
+    EXPECT_EQ(display->interval(), 2500);
     const QRect placed = window->geometry();
     EXPECT_GT(placed.top(), global(rest).y());
     EXPECT_LE(placed.top(), global(rest).y() + 32);
@@ -102,7 +105,7 @@ TEST_F(FaceHintsTest, DuringALeftPressTheUncoveredExitFaceHasItsHintUntilTheRele
     EXPECT_GE(shownAt(), 500);
     QTest::mouseRelease(&form(), Qt::LeftButton, {}, faceCentre(form()) + QPoint(5, 5));
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(form().testRun().QuestionNo(), 2);
+    EXPECT_EQ(shownQuestionNo(form()), 2);
 }
 
 TEST_F(FaceHintsTest, ARestOutsideTheWindowDuringAPressShowsNothing)
@@ -151,6 +154,11 @@ struct HintCanceller
     std::function<void(TForm1 &)> act;
     std::function<void(TForm1 &)> finish; // lets go of what act holds down
 };
+
+void PrintTo(const HintCanceller &canceller, std::ostream *os)
+{
+    *os << canceller.name;
+}
 
 void pressAt(TForm1 &form, Qt::MouseButton button, QPoint pos)
 {
@@ -201,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                           QTest::keyClick(focused ? focused : &form, Qt::Key_Shift);
                       },
                       nullptr},
-        HintCanceller{"KeyToTheWindow", [](TForm1 &form) { QTest::keyClick(&form, Qt::Key_Shift); }, nullptr}),
+        HintCanceller{"KeyToTheWindow", [](TForm1 &form) { QTest::keyClick(&form, Qt::Key_Shift); }, nullptr},
+        HintCanceller{"LossOfActivation", [](TForm1 &) { QApplication::setActiveWindow(nullptr); },
+                      [](TForm1 &form) { QApplication::setActiveWindow(&form); }}),
     [](const testing::TestParamInfo<HintCanceller> &info) { return std::string(info.param.name); });
 
 } // namespace

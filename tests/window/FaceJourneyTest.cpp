@@ -74,7 +74,7 @@ TEST_F(FaceJourneyTest, ThirtyFourAnswersThenOutByTheExitFace)
     };
     for (int question = 1; question <= 34; ++question) {
         SCOPED_TRACE("question " + std::to_string(question));
-        ASSERT_EQ(form().testRun().QuestionNo(), question);
+        ASSERT_EQ(shownQuestionNo(form()), question);
         ASSERT_TRUE(form().SpeedButton2->Visible());
         if (const auto chosen = choices.find(question); chosen != choices.end()) {
             choose(chosen->second);
@@ -83,8 +83,8 @@ TEST_F(FaceJourneyTest, ThirtyFourAnswersThenOutByTheExitFace)
         answer(form());
     }
 
-    EXPECT_EQ(form().testRun().QuestionNo(), 35);
-    EXPECT_EQ(form().testRun().Score(), 17);
+    EXPECT_EQ(shownQuestionNo(form()), 35);
+    EXPECT_EQ(shownScore(form()), 17);
     EXPECT_EQ(form().Memo3->Text(), QStringLiteral("17 баллов из 110"));
     EXPECT_TRUE(form().Memo3->Visible());
     EXPECT_TRUE(form().Gauge1->Visible());
@@ -101,7 +101,7 @@ TEST_F(FaceJourneyTest, ThirtyFourAnswersThenOutByTheExitFace)
     QTest::mouseClick(&form(), Qt::LeftButton, {}, faceCentre(form()));
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(runEventLoop(), 0);
-    EXPECT_EQ(form().testRun().QuestionNo(), 35);
+    EXPECT_EQ(shownQuestionNo(form()), 35);
 }
 
 } // namespace

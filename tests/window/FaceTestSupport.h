@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Form1Fixture.h"
 #include "TRadioButton.h"
 #include "TSpeedButton.h"
 #include "Unit1.h"
@@ -34,6 +35,6 @@ inline void answer(TForm1 &form)
 
 inline void answerUntil(TForm1 &form, int questionNo)
 {
-    while (form.testRun().QuestionNo() < questionNo)
+    while (shownQuestionNo(form) < questionNo)
         answer(form);
 }

@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleHints>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -141,7 +144,7 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
     QElapsedTimer clock;
     clock.start();
     answer(form().rb1);
-    ASSERT_EQ(form().testRun().QuestionNo(), 2);
+    ASSERT_EQ(shownQuestionNo(form()), 2);
     ASSERT_NE(form().Timer1, nullptr);
     ASSERT_NE(form().Timer2, nullptr);
     EXPECT_TRUE(form().Timer1->Enabled() && form().Timer1->isRunning());
@@ -199,7 +202,7 @@ TEST_F(FlickerTest, NoToQuestionTwoStopsItForGoodRightAfterARedEvent)
     EXPECT_TRUE(stays(clMaroon, 1000));
 
     // No later step starts it again, the last one included.
-    while (form().testRun().QuestionNo() < QuestionScript::EndStep)
+    while (shownQuestionNo(form()) < QuestionScript::EndStep)
         answer(form().rb1);
     EXPECT_TRUE(timers().empty());
     EXPECT_TRUE(stays(clMaroon, 300));
@@ -222,7 +225,7 @@ TEST_P(FlickerGoesOn, ThroughTheFinalScreen)
     answer(chosen ? option(*chosen) : nullptr);
     ASSERT_EQ(timers().size(), 2u);
     ASSERT_TRUE(becomes(clRed));
-    while (form().testRun().QuestionNo() < QuestionScript::EndStep)
+    while (shownQuestionNo(form()) < QuestionScript::EndStep)
         answer(nullptr);
     ASSERT_TRUE(form().Gauge1->Visible());
     ASSERT_EQ(timers().size(), 2u);
@@ -279,7 +282,7 @@ TEST_F(FlickerTest, OptionsFollowTheColourHiddenOnesTooAndNothingElseDoes)
     answer(form().rb1);
     ASSERT_TRUE(becomes(clRed));
     answer(nullptr);
-    ASSERT_EQ(form().testRun().QuestionNo(), 4);
+    ASSERT_EQ(shownQuestionNo(form()), 4);
     const QImage shownOnRed = picture();
     for (TRadioButton *button : {form().rb3, form().rb4, form().rb5}) {
         ASSERT_TRUE(button->Visible());
@@ -287,6 +290,67 @@ TEST_F(FlickerTest, OptionsFollowTheColourHiddenOnesTooAndNothingElseDoes)
     }
     ASSERT_TRUE(becomes(clMaroon));
     EXPECT_EQ(picture().pixel(optionBackground(form().rb3)), rgb(clMaroon));
+}
+
+// Counts what the style draws of the options: every drawing of a picture of one.
+class DrawingCount : public QProxyStyle
+{
+public:
+    DrawingCount()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows")))
+    {
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        ++drawings;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable int drawings = 0;
+};
+
+class OptionPicturesTest : public FlickerTest
+{
+protected:
+    // Outlives the window, whose options draw with it.
+    DrawingCount m_style;
+};
+
+// The flicker repaints every option at each change of colour; each shows a picture it
+// keeps for that colour, drawn once.
+TEST_F(OptionPicturesTest, TheFlickerShowsTheOptionsFromPicturesKeptForItsColours)
+{
+    std::vector<std::unique_ptr<EventSpy>> paints;
+    for (TRadioButton *button : options()) {
+        ASSERT_TRUE(button->isVisible()) << "question 1 shows all five";
+        button->setStyle(&m_style);
+        paints.push_back(std::make_unique<EventSpy>(button));
+    }
+    const auto step = [&](int number) {
+        std::vector<int> before;
+        for (const auto &spy : paints)
+            before.push_back(spy->count(QEvent::Paint));
+        if (number % 2 == 0)
+            form().Timer1Timer(nullptr);
+        else
+            form().Timer2Timer(nullptr);
+        return QTest::qWaitFor([&] {
+            for (std::size_t i = 0; i < paints.size(); ++i) {
+                if (paints[i]->count(QEvent::Paint) == before[i])
+                    return false;
+            }
+            return true;
+        }, colourBound);
+    };
+    // Red, then maroon: a picture of each.
+    ASSERT_TRUE(step(0) && step(1));
+    ASSERT_GT(m_style.drawings, 0) << "the options are drawn with the counting style";
+    m_style.drawings = 0;
+    for (int number = 2; number < 8; ++number)
+        ASSERT_TRUE(step(number)) << "every option repainted at step " << number;
+    EXPECT_EQ(m_style.drawings, 0) << "drawings of options in six steps of the flicker";
 }
 
 // Answers that reach a final score, picked from the question table: "no option" for
@@ -396,8 +460,8 @@ TEST_P(GaugeOnTheFinalScreen, BarAndTextAsTheScoreGivesThem)
     const int score = GetParam();
     ASSERT_FALSE(form().Gauge1->Visible());
     answerAll(answersFor(score));
-    ASSERT_EQ(form().testRun().QuestionNo(), QuestionScript::EndStep);
-    ASSERT_EQ(form().testRun().Score(), score);
+    ASSERT_EQ(shownQuestionNo(form()), QuestionScript::EndStep);
+    ASSERT_EQ(shownScore(form()), score);
     ASSERT_TRUE(form().Gauge1->Visible());
     EXPECT_EQ(form().Gauge1->Progress(), score);
 
@@ -466,8 +530,7 @@ protected:
 
     void expectStepTwoStoppedAtTheFlicker()
     {
-        EXPECT_EQ(form().testRun().QuestionNo(), 2);
-        EXPECT_EQ(form().testRun().Score(), 2) << "question 1 was scored";
+        EXPECT_EQ(shownQuestionNo(form()), 2);
         EXPECT_EQ(form().Memo2->Text(), QStringLiteral("Вопрос:2"));
         EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(QuestionScript::question(1).text))
             << "question 2 was not put up";
@@ -487,8 +550,8 @@ protected:
         if (chosen)
             chosen->setChecked(true);
         clickAnswerFace();
-        EXPECT_EQ(form().testRun().QuestionNo(), 3);
-        EXPECT_EQ(form().testRun().Score(), chosen == form().rb2 ? 2 : 3);
+        EXPECT_EQ(shownQuestionNo(form()), 3);
+        EXPECT_EQ(shownScore(form()), chosen == form().rb2 ? 2 : 3) << "question 1 was scored in the step that stopped";
         EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(QuestionScript::question(3).text));
         EXPECT_FALSE(form().rb3->Checked());
         EXPECT_EQ(timers().size(), chosen == form().rb2 ? 0u : 2u);

@@ -13,12 +13,36 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+// The test run as the window shows it: the question number from the question-number line
+// "Вопрос:N", the score from the score line, which holds the running score, hidden, until it
+// gives the final one. A line that says neither fails the test and reads as past the end, so
+// that a loop waiting for a question ends.
+inline int shownNumber(const QString &text)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok)
+        ADD_FAILURE() << "no number in \"" << text.toStdString() << '"';
+    return ok ? number : std::numeric_limits<int>::max();
+}
+
+inline int shownQuestionNo(const TForm1 &form)
+{
+    return shownNumber(form.Memo2->Text().section(QLatin1Char(':'), 1));
+}
+
+inline int shownScore(const TForm1 &form)
+{
+    return shownNumber(form.Memo3->Text().section(QLatin1Char(' '), 0, 0));
 }
 
 // A fresh test window per test, created from its stored layout as the application
@@ -29,7 +53,6 @@ protected:
     void SetUp() override
     {
         m_form.reset(new TForm1(Application->applicationWindow()));
-        Form1 = m_form.get();
         m_form->show();
         m_form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
@@ -37,7 +60,6 @@ protected:
 
     void TearDown() override
     {
-        Form1 = nullptr;
         m_form.reset();
     }
 

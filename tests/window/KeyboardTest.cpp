@@ -3,8 +3,14 @@
 #include "FaceTestSupport.h"
 #include "Form1Fixture.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QKeyEvent>
+
+#include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -29,25 +35,44 @@ TEST_F(KeyboardTest, SpaceOnTheFocusedFaceIsAPressThenARelease)
 
     QTest::keyPress(&form(), Qt::Key_Space);
     EXPECT_FALSE(form().SpeedButton2->Visible()) << "pressed, the answer face is hidden";
-    EXPECT_EQ(form().testRun().QuestionNo(), 1) << "the answer comes with the release";
+    EXPECT_EQ(shownQuestionNo(form()), 1) << "the answer comes with the release";
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QApplication::sendEvent(&form(), &repeat);
     QTest::keyRelease(&form(), Qt::Key_Space);
-    EXPECT_EQ(form().testRun().QuestionNo(), 2);
-    EXPECT_EQ(form().testRun().Score(), 2) << "\"3) Морда\" scores 2";
+    EXPECT_EQ(shownQuestionNo(form()), 2);
+    EXPECT_EQ(shownScore(form()), 2) << "\"3) Морда\" scores 2";
     EXPECT_TRUE(form().SpeedButton2->Visible());
     EXPECT_EQ(QApplication::focusWidget(), form().Memo1) << "the focus on the new question";
 
     tabTo(form(), form().SpeedButton2);
     QTest::keyClick(&form(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(form().testRun().QuestionNo(), 3) << "Enter presses it too";
+    EXPECT_EQ(shownQuestionNo(form()), 3) << "Enter presses it too";
+}
+
+// A key held down with the X server's auto-repeat comes as a release and a press for each
+// repeat, both marked as repeats; only the real release answers.
+TEST_F(KeyboardTest, HoldingSpaceWithTheServersRepeatAnswersOnceAtTheRealRelease)
+{
+    tabTo(form(), form().SpeedButton2);
+    QTest::keyPress(&form(), Qt::Key_Space);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(&form(), &release);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(&form(), &press);
+        EXPECT_EQ(shownQuestionNo(form()), 1) << "repeat " << repeat;
+        EXPECT_FALSE(form().SpeedButton2->Visible()) << "still held, repeat " << repeat;
+    }
+    QTest::keyRelease(&form(), Qt::Key_Space);
+    EXPECT_EQ(shownQuestionNo(form()), 2);
+    EXPECT_TRUE(form().SpeedButton2->Visible());
 }
 
 TEST_F(KeyboardTest, ReturnInATextBoxOrOnAnOptionPressesTheFaceThatShows)
 {
     const QString question1 = form().Memo1->Text();
     QTest::keyClick(form().Memo1, Qt::Key_Return);
-    EXPECT_EQ(form().testRun().QuestionNo(), 2);
+    EXPECT_EQ(shownQuestionNo(form()), 2);
     EXPECT_NE(form().Memo1->Text(), question1 + QLatin1Char('\n')) << "no line break typed";
     EXPECT_EQ(QApplication::focusWidget(), form().Memo1);
 
@@ -55,11 +80,11 @@ TEST_F(KeyboardTest, ReturnInATextBoxOrOnAnOptionPressesTheFaceThatShows)
     QTest::keyClick(form().rb2, Qt::Key_Space);
     ASSERT_TRUE(form().rb2->Checked());
     QTest::keyClick(form().rb2, Qt::Key_Return);
-    EXPECT_EQ(form().testRun().QuestionNo(), 3);
-    EXPECT_EQ(form().testRun().Score(), 0) << "question 1 unanswered and \"2) Нет\" add nothing";
+    EXPECT_EQ(shownQuestionNo(form()), 3);
+    EXPECT_EQ(shownScore(form()), 0) << "question 1 unanswered and \"2) Нет\" add nothing";
 
     QTest::keyClick(form().Memo1, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(form().testRun().QuestionNo(), 3) << "Shift+Return is the text box's own";
+    EXPECT_EQ(shownQuestionNo(form()), 3) << "Shift+Return is the text box's own";
     EXPECT_EQ(form().Memo1->Text(), QStringLiteral("\nУ тебя было трудное детство ?")) << "a line break";
 
     answerUntil(form(), 35);
@@ -68,20 +93,63 @@ TEST_F(KeyboardTest, ReturnInATextBoxOrOnAnOptionPressesTheFaceThatShows)
     EXPECT_FALSE(form().isVisible()) << "on the final screen the exit face shows, and Return leaves";
 }
 
-TEST_F(KeyboardTest, AMouseAnswerLeavesTheFocusWhereItWas)
+struct EarlierAnswer
 {
-    form().rb1->setFocus(Qt::MouseFocusReason);
-    answer(form());
-    EXPECT_EQ(form().testRun().QuestionNo(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), form().rb1);
+    const char *name;
+    std::function<void(TForm1 &)> give;
+};
+
+void PrintTo(const EarlierAnswer &earlier, std::ostream *os)
+{
+    *os << earlier.name;
 }
+
+class MouseAnswerFocusTest : public KeyboardTest, public testing::WithParamInterface<EarlierAnswer>
+{
+};
+
+// Whatever answered before, a mouse answer leaves the focus where the mouse put it.
+TEST_P(MouseAnswerFocusTest, AMouseAnswerLeavesTheFocusWhereItWas)
+{
+    GetParam().give(form());
+    ASSERT_EQ(shownQuestionNo(form()), 2);
+    for (TRadioButton *option : {form().rb1, form().rb2}) {
+        const int before = shownQuestionNo(form());
+        option->setFocus(Qt::MouseFocusReason);
+        answer(form());
+        ASSERT_EQ(shownQuestionNo(form()), before + 1);
+        EXPECT_EQ(QApplication::focusWidget(), option) << "at question " << before;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    After, MouseAnswerFocusTest,
+    testing::Values(EarlierAnswer{"TheMouse", [](TForm1 &form) { answer(form); }},
+                    EarlierAnswer{"SpaceOnTheFace",
+                                  [](TForm1 &form) {
+                                      tabTo(form, form.SpeedButton2);
+                                      QTest::keyClick(&form, Qt::Key_Space);
+                                  }},
+                    EarlierAnswer{"EnterOnTheFace",
+                                  [](TForm1 &form) {
+                                      tabTo(form, form.SpeedButton2);
+                                      QTest::keyClick(&form, Qt::Key_Enter, Qt::KeypadModifier);
+                                  }},
+                    EarlierAnswer{"AssistiveTechnology",
+                                  [](TForm1 &form) {
+                                      QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&form)->child(0);
+                                      ASSERT_NE(face, nullptr);
+                                      ASSERT_NE(face->actionInterface(), nullptr);
+                                      face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                                  }}),
+    [](const testing::TestParamInfo<EarlierAnswer> &info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardTest, AnOptionHiddenWithTheFocusPassesItToATextBoxNotToAFace)
 {
     answerUntil(form(), 34);
     form().rb2->setFocus(Qt::MouseFocusReason);
     answer(form());
-    ASSERT_EQ(form().testRun().QuestionNo(), 35);
+    ASSERT_EQ(shownQuestionNo(form()), 35);
     EXPECT_NE(dynamic_cast<TMemo *>(QApplication::focusWidget()), nullptr);
     EXPECT_EQ(form().focusedPaintedControl(), nullptr) << "a mouse user sees no focus rectangle";
 }
@@ -91,7 +159,7 @@ TEST_F(KeyboardTest, AtTheEndTheFocusGoesToTheScore)
     answerUntil(form(), 34);
     tabTo(form(), form().SpeedButton2);
     QTest::keyClick(&form(), Qt::Key_Space);
-    EXPECT_EQ(form().testRun().QuestionNo(), 35);
+    EXPECT_EQ(shownQuestionNo(form()), 35);
     EXPECT_EQ(QApplication::focusWidget(), form().Memo3);
     tabTo(form(), form().SpeedButton1);
     QTest::keyClick(&form(), Qt::Key_Space);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The score line as the layout stores it: no step has written the score yet.
+const QString unscored = QStringLiteral("Me\nm\no3");
+
 // The layout's numbers are for a window font whose text height measures 12; the form
 // scales them by the height it measures, to the nearest pixel, a half rounding up.
 struct LayoutScale
@@ -183,8 +186,8 @@ TEST_F(WindowSettingsTest, FixedTranslucentToolWindowOfTheScaledClientSize)
 
 TEST_F(WindowSettingsTest, QuestionOneUpWithTheCaretInMemo1AndNoOptionChosen)
 {
-    EXPECT_EQ(form().testRun().QuestionNo(), 1);
-    EXPECT_EQ(form().testRun().Score(), 0);
+    EXPECT_EQ(shownQuestionNo(form()), 1);
+    EXPECT_EQ(form().Memo3->Text(), unscored) << "no step has written the score";
     EXPECT_EQ(QApplication::focusWidget(), form().Memo1);
     EXPECT_TRUE(form().Memo1->hasFocus());
     for (TRadioButton *option : {form().rb1, form().rb2, form().rb3, form().rb4, form().rb5})
@@ -240,7 +243,7 @@ void answerAllQuestions(TForm1 &form)
 {
     for (int step = 2; step <= 35; ++step)
         form.SpeedButton2MouseUp(form.SpeedButton2, TMouseButton::mbLeft, 0, 0, 0);
-    ASSERT_EQ(form.testRun().QuestionNo(), 35);
+    ASSERT_EQ(shownQuestionNo(form), 35);
     ASSERT_FALSE(form.Memo2->isVisible());
     ASSERT_TRUE(form.Memo3->isVisible());
 }
@@ -276,7 +279,7 @@ TEST_F(OptionGroupTest, AtMostOneOptionChosenAndChoosingItAgainKeepsIt)
         }
         EXPECT_EQ(chosen, QStringList{QString::fromLatin1(click.chosen)});
     }
-    EXPECT_EQ(form().testRun().Score(), 0) << "choosing starts nothing";
+    EXPECT_EQ(form().Memo3->Text(), unscored) << "choosing starts nothing";
 }
 
 using TypingTest = Form1Fixture;
@@ -292,12 +295,12 @@ TEST_F(TypingTest, TypedTextShowsInMemo1UntilTheNextQuestionAndScoresNothing)
 
     EXPECT_EQ(form().Memo1->Text(), QStringLiteral("ab\nc") + question);
     EXPECT_NE(form().Memo1->grab().toImage(), before);
-    EXPECT_EQ(form().testRun().Score(), 0);
-    EXPECT_EQ(form().testRun().QuestionNo(), 1);
+    EXPECT_EQ(form().Memo3->Text(), unscored);
+    EXPECT_EQ(shownQuestionNo(form()), 1);
 
     form().SpeedButton2MouseUp(form().SpeedButton2, TMouseButton::mbLeft, 0, 0, 0);
     EXPECT_EQ(form().Memo1->Text(), QStringLiteral("А так лучше ?"));
-    EXPECT_EQ(form().testRun().Score(), 0);
+    EXPECT_EQ(shownScore(form()), 0);
 }
 
 // The picture as the resource folder holds it, read by Qt, not by our reader.

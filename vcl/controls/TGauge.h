@@ -22,13 +22,10 @@ public:
     int Progress() const { return m_progress; }
     void setProgress(int value);
 
-    bool ShowText() const { return m_showText; }
     void setShowText(bool showText);
     TBorderStyle BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(TBorderStyle borderStyle);
-    TColor ForeColor() const { return m_foreColor; }
     void setForeColor(TColor color);
-    TColor BackColor() const { return m_backColor; }
     void setBackColor(TColor color);
 
     // Progress as a whole percentage, truncated; 0 when the scale is empty.

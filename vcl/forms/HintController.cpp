@@ -32,6 +32,8 @@ QString shortHint(const QString &hint)
 HintController::HintController(QWidget *host, int pauseMsecs, int displayMsecs)
     : m_host(host)
 {
+    m_pauseTimer.setObjectName(QStringLiteral("pause"));
+    m_displayTimer.setObjectName(QStringLiteral("display"));
     for (auto [timer, msecs] : {std::pair{&m_pauseTimer, pauseMsecs}, std::pair{&m_displayTimer, displayMsecs}}) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);

@@ -30,9 +30,6 @@ public:
     // The text on screen, empty while no hint shows.
     QString shownHint() const;
     QWidget *hintWindow() const;
-    // The pause before a hint shows and the time it then stays, each active while it runs.
-    const QTimer &pauseTimer() const { return m_pauseTimer; }
-    const QTimer &displayTimer() const { return m_displayTimer; }
 
     // The control whose hint shows for the one under the pointer: the nearest one,
     // going out through the parents, that shows hints (its own ShowHint, or its
@@ -50,6 +47,8 @@ private:
     TControl *m_control = nullptr;
     bool m_waiting = false;
     QPoint m_pointer;
-    QTimer m_pauseTimer;
-    QTimer m_displayTimer;
+    // The pause before a hint shows and the time it then stays: children of the controller,
+    // named "pause" and "display", each active while it runs.
+    QTimer m_pauseTimer{this};
+    QTimer m_displayTimer{this};
 };

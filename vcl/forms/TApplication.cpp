@@ -3,11 +3,13 @@
 #include "ClientSideFrame.h"
 #include "EventDispatch.h"
 #include "TForm.h"
+#include "X11WindowManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImageReader>
 #include <QPixmap>
+#include <QRegion>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -20,7 +22,8 @@ TApplication *Application = nullptr;
 namespace {
 
 // Stands for the program on the taskbar: a window of no real size at the centre of the
-// screen, under the forms it owns. Its close request closes the main form.
+// screen, under the forms it owns, with no pixel of its own: its shape lies outside it.
+// Its close request closes the main form.
 class ApplicationWindow : public QWidget
 {
 public:
@@ -30,6 +33,7 @@ public:
     {
         setAttribute(Qt::WA_QuitOnClose, false);
         setFixedSize(1, 1);
+        setMask(QRegion(1, 1, 1, 1));
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->geometry().center());
     }
@@ -71,6 +75,28 @@ protected:
     }
 };
 
+// A window of fixed size stays so: a window manager's request to maximise it or to make it
+// fill the screen is undone.
+class NormalStateKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+                QMetaObject::invokeMethod(
+                    window, [window] { window->setWindowState(window->windowState() & Qt::WindowMinimized); },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // On Wayland no window stands for another on the taskbar, so the application window would be
 // a stray window of its own, and the title bars are Qt's, with buttons that a fixed-size tool
 // window cannot honour.
@@ -79,12 +105,20 @@ bool onWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Lists the form in GNOME Shell's overview and window switcher, which leave out tool windows
+// and would show the application window instead: a normal window with the same title bar.
+void listAsNormalWindow(QWidget *form)
+{
+    form->setWindowFlags((form->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+}
+
 } // namespace
 
 struct TApplication::Private
 {
     std::unique_ptr<ApplicationWindow> window;
     MainFormCloseWatcher closeWatcher;
+    NormalStateKeeper normalState;
 };
 
 TApplication::TApplication()
@@ -124,11 +158,6 @@ void TApplication::setTitle(const QString &title)
     d->window->setWindowTitle(title);
 }
 
-QIcon TApplication::Icon() const
-{
-    return d->window->windowIcon();
-}
-
 void TApplication::setIcon(const QIcon &icon)
 {
     QApplication::setWindowIcon(icon);
@@ -150,12 +179,18 @@ void TApplication::formCreated(TForm *form)
 
 int TApplication::Run()
 {
-    if (!onWayland())
+    const bool wayland = onWayland();
+    // Where the desktop lists the form itself, the application window would be a second entry.
+    const bool formListed = wayland || windowManagerIsGnomeShell();
+    if (!formListed)
         d->window->show();
     if (m_mainForm) {
         QWidget *window = m_mainForm;
-        if (onWayland())
+        if (wayland)
             window = new ClientSideFrame(m_mainForm);
+        else if (formListed)
+            listAsNormalWindow(m_mainForm);
+        window->installEventFilter(&d->normalState);
         m_mainForm->show();
         window->show();
         window->raise();

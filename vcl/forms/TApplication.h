@@ -23,7 +23,6 @@ public:
 
     QString Title() const;
     void setTitle(const QString &title);
-    QIcon Icon() const;
     void setIcon(const QIcon &icon);
 
     // The owner of every form, a top-level of its own; its close request closes the

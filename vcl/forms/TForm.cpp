@@ -6,6 +6,7 @@
 #include "TGraphicControl.h"
 #include "TSpeedButton.h"
 
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
@@ -354,6 +355,10 @@ TGraphicControl *TForm::focusedPaintedControl() const
 
 void TForm::paintEvent(QPaintEvent *event)
 {
+    if (!m_opacityShown) {
+        m_opacityShown = true;
+        showOpacityAgain();
+    }
     QPainter painter(this);
     TGraphicControl::paintChildren(painter, *this, event->region());
     // The focused painted control shows a focus ring inside its frame, white within black,
@@ -514,6 +519,17 @@ void TForm::updateWindowFlags()
 void TForm::updateOpacity()
 {
     setWindowOpacity(m_alphaBlend ? m_alphaBlendValue / 255.0 : 1.0);
+}
+
+void TForm::showOpacityAgain()
+{
+    // GNOME Shell reads an X window's opacity as it takes the window on, before Xwayland has
+    // given the window its surface, and leaves that surface opaque. Written again once the
+    // window shows (it paints only once shown), the opacity holds.
+    if (!m_alphaBlend || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    setWindowOpacity(1.0);
+    updateOpacity();
 }
 
 void TForm::updateTitle()

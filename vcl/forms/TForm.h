@@ -73,7 +73,6 @@ public:
     void setAlphaBlendValue(int value);
 
     // The stored reading order; BiDiMode() is the one in effect.
-    TBiDiMode StoredBiDiMode() const { return m_storedBiDiMode; }
     void setStoredBiDiMode(TBiDiMode mode);
     bool ParentBiDiMode() const { return m_parentBiDiMode; }
     // True takes the application's reading order, which is left to right.
@@ -161,6 +160,7 @@ protected:
 private:
     void firstActivation();
     void updateWindowFlags();
+    void showOpacityAgain();
     void updateOpacity();
     void updateTitle();
 
@@ -175,6 +175,7 @@ private:
     int m_textHeight = 12;
     bool m_scaled = true;
     bool m_activated = false;
+    bool m_opacityShown = false;
     bool m_keyboardUsed = false;
 
     std::vector<TComponent *> m_components;

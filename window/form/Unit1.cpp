@@ -113,12 +113,12 @@ void TForm1::SpeedButton2MouseUp(TObject *, TMouseButton, TShiftState, int, int)
 
 void TForm1::Timer1Timer(TObject *)
 {
-    Form1->setColor(clRed);
+    setColor(clRed);
 }
 
 void TForm1::Timer2Timer(TObject *)
 {
-    Form1->setColor(clMaroon);
+    setColor(clMaroon);
 }
 
 void TForm1::FormActivate(TObject *)

@@ -22,8 +22,6 @@ public:
     void FormActivate(TObject *Sender);
     void SpeedButton1Click(TObject *Sender);
 
-    const TestRun &testRun() const { return m_testRun; }
-
 protected:
     std::vector<TFieldAddress> FieldAddresses() override;
     std::optional<TMethod> MethodAddress(const QString &name) const override;
