@@ -3,6 +3,8 @@
 // one line and ends with status 1.
 #include "PlatformStartGuard.h"
 
+#include "PlatformChoice.h"
+
 #include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
@@ -92,6 +94,8 @@ struct Failure
     std::vector<const char *> warnings;
     const char *fatal;
     const char *line;
+    // QT_QPA_PLATFORM as the user set it; none where the program chose the platform.
+    const char *userPlatform = nullptr;
 };
 
 void PrintTo(const Failure &failure, std::ostream *os)
@@ -122,6 +126,10 @@ TEST_P(PlatformStartFailureTest, OneLineSaysWhatIsWrongAndTheProgramEnds)
     EXPECT_EXIT(
         {
             qputenv("WAYLAND_DISPLAY", "wayland-7");
+            qunsetenv("QT_QPA_PLATFORM");
+            if (failure.userPlatform)
+                qputenv("QT_QPA_PLATFORM", failure.userPlatform);
+            PlatformChoice::choose();
             PlatformStartGuard guard;
             for (const char *warning : failure.warnings)
                 qWarning("%s", warning);
@@ -148,7 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Failure{"NoSuchPlugin",
                             {"Could not find the Qt platform plugin \"nosuch\" in \"\""},
                             qtGivesUp,
-                            "no window system called \"nosuch\" (QT_QPA_PLATFORM)"},
+                            "no window system called \"nosuch\" (QT_QPA_PLATFORM)",
+                            "nosuch"},
+                    Failure{"ChosenPluginMissing",
+                            {"Could not find the Qt platform plugin \"wayland\" in \"\""},
+                            qtGivesUp,
+                            "Qt's plugin for the window system \"wayland\" is not installed"},
                     Failure{"SomethingElse", {}, "The plugin gave up. Its reasons follow\nsecond line",
                             "The plugin gave up"}),
     [](const testing::TestParamInfo<Failure> &info) { return std::string(info.param.name); });

@@ -1,9 +1,12 @@
-// The frame the program draws where the compositor draws none: its close box closes the
-// form as a button does, on a release over it after a press on it.
+// The frame the program draws where the compositor draws none: the form below its title bar,
+// its close box that closes the form as a button does, on a release over it after a press on
+// it, and the compositor's close request, which is the form's.
 #include "ClientSideFrame.h"
 #include "EventSpy.h"
 
+#include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 #include <QWidget>
 
@@ -89,5 +92,88 @@ INSTANTIATE_TEST_SUITE_P(
                     Gesture{"PressedOnTheCaptionReleasedOnTheBox", Gesture::Caption, {Gesture::Box}, Gesture::Box,
                             false}),
     [](const testing::TestParamInfo<Gesture> &info) { return std::string(info.param.name); });
+
+// A form that records the close requests it gets and closes as asked.
+class Form : public QWidget
+{
+public:
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closeRequests;
+        QWidget::closeEvent(event);
+    }
+};
+
+// A form of 200 x 100, see-through as the test window is, inside its frame.
+class ClientSideFrameLayout : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_owner.setWindowTitle(QStringLiteral("owner"));
+        form = new Form;
+        form->setParent(&m_owner, Qt::Window);
+        form->setWindowTitle(QStringLiteral("Тест"));
+        form->setWindowOpacity(235.0 / 255);
+        form->setFixedSize(200, 100);
+        frame = std::make_unique<ClientSideFrame>(form);
+    }
+
+    void TearDown() override { frame.reset(); }
+
+    QRect titleBar() const { return QRect(0, 0, frame->width(), form->y()); }
+
+    Form *form = nullptr;
+    std::unique_ptr<ClientSideFrame> frame;
+
+private:
+    QWidget m_owner;
+};
+
+TEST_F(ClientSideFrameLayout, TheFormSitsBelowATitleBarWithItsCaptionAndOpacity)
+{
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Тест"));
+    EXPECT_TRUE(frame->isWindow());
+    EXPECT_EQ(form->parentWidget(), frame.get());
+    EXPECT_FALSE(form->isWindow());
+    EXPECT_GT(form->y(), 0) << "no title bar";
+    EXPECT_EQ(form->x(), 0);
+    EXPECT_EQ(frame->size(), QSize(200, 100 + form->y()));
+    const auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(form->graphicsEffect());
+    ASSERT_NE(opacity, nullptr) << "Wayland has no window opacity: the frame paints the form with it";
+    EXPECT_NEAR(opacity->opacity(), 235.0 / 255, 1e-9);
+}
+
+TEST_F(ClientSideFrameLayout, AnOpaqueFormIsPaintedAsItIs)
+{
+    auto *opaque = new Form;
+    opaque->resize(50, 50);
+    const ClientSideFrame opaqueFrame(opaque);
+    EXPECT_EQ(opaque->graphicsEffect(), nullptr);
+}
+
+TEST_F(ClientSideFrameLayout, TheCompositorsCloseRequestIsTheForms)
+{
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    frame->close();
+    EXPECT_EQ(form->closeRequests, 1);
+    EXPECT_TRUE(frame->isVisible()) << "the form decides; the frame does not close by itself";
+}
+
+TEST_F(ClientSideFrameLayout, TheTitleBarInTheHighlightColourWithTheFormsOpacity)
+{
+    const QImage picture = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor highlight = frame->palette().color(QPalette::Inactive, QPalette::Highlight);
+    // Left of the caption's text and below the close box: the bar's own colour.
+    const QColor seen = picture.pixelColor(titleBar().left() + 1, titleBar().bottom());
+    EXPECT_NEAR(seen.alpha(), 235, 2);
+    EXPECT_NEAR(seen.red(), highlight.red(), 2);
+    EXPECT_NEAR(seen.green(), highlight.green(), 2);
+    EXPECT_NEAR(seen.blue(), highlight.blue(), 2);
+}
 
 } // namespace
