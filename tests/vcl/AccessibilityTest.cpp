@@ -108,6 +108,9 @@ protected:
         component<TSpeedButton>("Lower")->AccessibleName = QStringLiteral("Выход");
         component<TSpeedButton>("Upper")->AccessibleName = QStringLiteral("Ответ");
         component<TGauge>("Gauge")->AccessibleName = QStringLiteral("Шкала");
+        // As a window makes its faces stops of the focus.
+        for (const char *face : {"Lower", "Upper"})
+            component<TSpeedButton>(face)->TabStop = true;
         showAndActivate(form);
     }
 

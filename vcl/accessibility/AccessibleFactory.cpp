@@ -1,10 +1,14 @@
 #include "AccessibleFactory.h"
 
 #include "AccessibleApplication.h"
+#include "AccessibleButton.h"
 #include "AccessibleForm.h"
 #include "AccessibleMemo.h"
+#include "AccessibleProgressBar.h"
 #include "AccessibleRadioButton.h"
+#include "AccessibleStaticText.h"
 #include "TForm.h"
+#include "TGraphicControl.h"
 #include "TMemo.h"
 #include "TRadioButton.h"
 
@@ -52,10 +56,22 @@ QAccessibleInterface *AccessibleFactory::create(const QString &, QObject *object
     if (object == qApp)
         return new AccessibleApplication;
     if (auto *form = dynamic_cast<TForm *>(object))
-        return new AccessibleForm(form);
+        return new AccessibleForm(form, createPainted);
     if (auto *memo = dynamic_cast<TMemo *>(object))
         return new AccessibleMemo(memo);
     if (auto *radioButton = dynamic_cast<TRadioButton *>(object))
         return new AccessibleRadioButton(radioButton);
     return nullptr;
+}
+
+QAccessibleInterface *AccessibleFactory::createPainted(QAccessibleInterface *formInterface, TGraphicControl *control)
+{
+    // Painted controls are no QObjects: what the control says it is decides.
+    if (control->isPressable())
+        return new AccessibleButton(formInterface, control);
+    if (control->valueRange())
+        return new AccessibleProgressBar(formInterface, control);
+    if (control->shownText())
+        return new AccessibleStaticText(formInterface, control);
+    return new AccessiblePaintedControl(formInterface, control);
 }

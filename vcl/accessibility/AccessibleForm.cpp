@@ -1,13 +1,13 @@
 #include "AccessibleForm.h"
 
-#include "AccessiblePaintedControl.h"
 #include "TForm.h"
 #include "TGraphicControl.h"
 
 #include <algorithm>
 
-AccessibleForm::AccessibleForm(TForm *form)
+AccessibleForm::AccessibleForm(TForm *form, PaintedFactory createPainted)
     : QAccessibleWidget(form, QAccessible::Window)
+    , m_createPainted(createPainted)
 {
 }
 
@@ -92,7 +92,7 @@ QAccessibleInterface *AccessibleForm::paintedInterface(TGraphicControl *control)
 {
     auto found = m_paintedIds.find(control);
     if (found == m_paintedIds.end()) {
-        auto *iface = new AccessiblePaintedControl(const_cast<AccessibleForm *>(this), control);
+        QAccessibleInterface *iface = m_createPainted(const_cast<AccessibleForm *>(this), control);
         found = m_paintedIds.emplace(control, QAccessible::registerAccessibleInterface(iface)).first;
     }
     return QAccessible::accessibleInterface(found->second);

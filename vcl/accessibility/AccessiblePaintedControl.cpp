@@ -1,10 +1,7 @@
 #include "AccessiblePaintedControl.h"
 
-#include "EventDispatch.h"
 #include "TForm.h"
-#include "TGauge.h"
-#include "TLabel.h"
-#include "TSpeedButton.h"
+#include "TGraphicControl.h"
 
 #include <algorithm>
 
@@ -14,11 +11,9 @@ AccessiblePaintedControl::AccessiblePaintedControl(QAccessibleInterface *formInt
 {
 }
 
-template<class ControlClass>
-const ControlClass *AccessiblePaintedControl::as() const
+TGraphicControl *AccessiblePaintedControl::control() const
 {
-    // A control the form no longer holds may be gone: it is not looked at.
-    return isValid() ? dynamic_cast<const ControlClass *>(m_control) : nullptr;
+    return isValid() ? m_control : nullptr;
 }
 
 TForm *AccessiblePaintedControl::form() const
@@ -72,21 +67,8 @@ QAccessibleInterface *AccessiblePaintedControl::childAt(int, int) const
 
 QString AccessiblePaintedControl::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Name) {
-        if (const auto *label = as<TLabel>())
-            return label->Caption().trimmed();
-        if (const auto *control = as<TGraphicControl>())
-            return control->AccessibleName;
-    }
-    if (t == QAccessible::Description) {
-        if (const auto *button = as<TSpeedButton>())
-            return button->Hint;
-    }
-    if (t == QAccessible::Value) {
-        if (const auto *gauge = as<TGauge>())
-            return QStringLiteral("%1%").arg(gauge->percentage());
-    }
-    return {};
+    const TGraphicControl *control = this->control();
+    return control && t == QAccessible::Name ? control->AccessibleName : QString();
 }
 
 void AccessiblePaintedControl::setText(QAccessible::Text, const QString &)
@@ -95,7 +77,7 @@ void AccessiblePaintedControl::setText(QAccessible::Text, const QString &)
 
 QRect AccessiblePaintedControl::rect() const
 {
-    const auto *control = as<TGraphicControl>();
+    const TGraphicControl *control = this->control();
     if (!control)
         return {};
     const QRect bounds = control->BoundsRect();
@@ -104,13 +86,7 @@ QRect AccessiblePaintedControl::rect() const
 
 QAccessible::Role AccessiblePaintedControl::role() const
 {
-    if (as<TSpeedButton>())
-        return QAccessible::PushButton;
-    if (as<TGauge>())
-        return QAccessible::ProgressBar;
-    if (as<TLabel>())
-        return QAccessible::StaticText;
-    return as<TGraphicControl>() ? QAccessible::Graphic : QAccessible::NoRole;
+    return isValid() ? ownRole() : QAccessible::NoRole;
 }
 
 QAccessible::State AccessiblePaintedControl::state() const
@@ -118,73 +94,10 @@ QAccessible::State AccessiblePaintedControl::state() const
     QAccessible::State state;
     const TForm *form = this->form();
     state.invisible = !form || !form->isShowing(m_control);
-    if (const auto *button = as<TSpeedButton>()) {
-        state.pressed = button->isDown();
-        state.focusable = !state.invisible;
-        state.focused = form && form->focusedPaintedControl() == m_control;
-    }
-    if (as<TGauge>())
-        state.readOnly = true;
     return state;
 }
 
-void *AccessiblePaintedControl::interface_cast(QAccessible::InterfaceType type)
+void *AccessiblePaintedControl::interface_cast(QAccessible::InterfaceType)
 {
-    if (type == QAccessible::ValueInterface && as<TGauge>())
-        return static_cast<QAccessibleValueInterface *>(this);
-    if (type == QAccessible::ActionInterface && as<TSpeedButton>())
-        return static_cast<QAccessibleActionInterface *>(this);
     return nullptr;
-}
-
-QVariant AccessiblePaintedControl::currentValue() const
-{
-    const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->Progress() - gauge->MinValue()) : QVariant();
-}
-
-void AccessiblePaintedControl::setCurrentValue(const QVariant &)
-{
-    // Only the test run sets the gauge.
-}
-
-QVariant AccessiblePaintedControl::maximumValue() const
-{
-    const auto *gauge = as<TGauge>();
-    return gauge ? QVariant(gauge->MaxValue() - gauge->MinValue()) : QVariant();
-}
-
-QVariant AccessiblePaintedControl::minimumValue() const
-{
-    return {};
-}
-
-QVariant AccessiblePaintedControl::minimumStepSize() const
-{
-    return 0;
-}
-
-QStringList AccessiblePaintedControl::actionNames() const
-{
-    // Only a face that shows can be pressed, and not while the mouse holds the capture.
-    const TForm *form = this->form();
-    if (!as<TSpeedButton>() || !form->isShowing(m_control) || form->captureControl())
-        return {};
-    return {pressAction()};
-}
-
-void AccessiblePaintedControl::doAction(const QString &actionName)
-{
-    if (actionName != pressAction() || !actionNames().contains(actionName))
-        return;
-    // As a press from the keyboard: the face takes the focus first.
-    auto *button = static_cast<TSpeedButton *>(m_control);
-    form()->focusOrder().focus(button, Qt::OtherFocusReason);
-    dispatchEvent([button] { button->press(); });
-    dispatchEvent([button] { button->release(true); });
-}
-
-QStringList AccessiblePaintedControl::keyBindingsForAction(const QString &) const
-{
-    return {};
 }

@@ -5,13 +5,11 @@
 class TForm;
 class TGraphicControl;
 
-// A painted control as assistive technology sees it. A face is a push button with its
-// name, its hint as description and the action Press, a press and release of the left
-// button; a gauge a read-only progress bar with its name, value and percentage; a label
-// static text.
-class AccessiblePaintedControl : public QAccessibleInterface,
-                                 public QAccessibleValueInterface,
-                                 public QAccessibleActionInterface
+// A painted control as assistive technology sees it: a child of its form's interface, with
+// no children of its own, named by its AccessibleName, where the form paints it, invisible
+// while it does not show. A control that is no push button, progress bar or static text is
+// a graphic; those kinds have interfaces of their own, derived from this one.
+class AccessiblePaintedControl : public QAccessibleInterface
 {
 public:
     // The form's interface outlives this one: it deletes it.
@@ -29,31 +27,20 @@ public:
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override;
     QRect rect() const override;
+    // NoRole once the form no longer holds the control.
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
 
-    // A gauge's value, counted from its minimum; read only. Qt's bridge would step any
-    // value by a tenth of its range and report success, unless no minimum is given: so
-    // none is, and the minimum reads as 0.
-    QVariant currentValue() const override;
-    void setCurrentValue(const QVariant &value) override;
-    QVariant maximumValue() const override;
-    QVariant minimumValue() const override;
-    QVariant minimumStepSize() const override;
-
-    // A face's Press.
-    QStringList actionNames() const override;
-    void doAction(const QString &actionName) override;
-    QStringList keyBindingsForAction(const QString &actionName) const override;
-
-private:
-    // The control as that class, while it belongs to the form.
-    template<class ControlClass>
-    const ControlClass *as() const;
+protected:
+    virtual QAccessible::Role ownRole() const { return QAccessible::Graphic; }
+    // The control while the form holds it, nullptr once it may be gone: a control the form
+    // no longer holds is not looked at.
+    TGraphicControl *control() const;
     // The form, while it lives.
     TForm *form() const;
 
+private:
     QAccessibleInterface *m_formInterface;
     TGraphicControl *m_control;
 };

@@ -10,11 +10,43 @@
 class QRegion;
 class TWinControl;
 
+// A value on a scale, from minimum to maximum.
+struct TValueRange
+{
+    int minimum;
+    int maximum;
+    int position;
+};
+
 // A control without a window: its parent paints it, in creation order, and routes the
 // mouse to it.
 class TGraphicControl : public TControl
 {
 public:
+    // What the control is. The window's keys and focus and assistive technology ask these,
+    // never the control's class; each says "not that" unless the control says otherwise.
+
+    // A push button: a left press at its centre and the release work it, from the keys and
+    // assistive technology as from the mouse.
+    virtual bool isPressable() const { return false; }
+    virtual void press() {}
+    // At the centre, or away from the control, as the cancel mode gives a release.
+    virtual void release(bool onControl) { static_cast<void>(onControl); }
+    // Its pushed-in look, while a press holds it.
+    virtual bool isDown() const { return false; }
+    // Whether it can hold the focus; its window holds Qt's focus for it.
+    virtual bool acceptsFocus() const { return false; }
+    // A value it shows on a scale, read only.
+    virtual std::optional<TValueRange> valueRange() const { return std::nullopt; }
+    // The text it shows, such as a label's caption; none where it shows none.
+    virtual std::optional<QString> shownText() const { return std::nullopt; }
+
+    // What the window makes of the control: whether Tab stops at it (where it can hold
+    // the focus), and whether Return in a windowed control presses it (the topmost such
+    // pressable control that shows).
+    bool TabStop = false;
+    bool Default = false;
+
     // The painter's origin is the control's top-left corner and it is clipped to the
     // control's rectangle.
     virtual void paint(QPainter &painter) = 0;

@@ -77,6 +77,11 @@ int TGauge::percentage() const
     return static_cast<int>(std::trunc(done / double(qint64(m_maxValue) - m_minValue)));
 }
 
+std::optional<QString> TGauge::shownText() const
+{
+    return QStringLiteral("%1%").arg(percentage());
+}
+
 QRect TGauge::innerRect() const
 {
     const QRect whole(0, 0, Width(), Height());
@@ -133,7 +138,7 @@ QImage TGauge::render(qreal devicePixelRatio) const
 void TGauge::drawText(QImage &image) const
 {
     const QRect inner = innerRect();
-    const QString text = QStringLiteral("%1%").arg(percentage());
+    const QString text = *shownText();
     QFont font = Font().toQFont();
     // Smoothed edges would not invert to a clean complement.
     font.setStyleStrategy(QFont::NoAntialias);

@@ -15,6 +15,7 @@ public:
     TLabel();
 
     const QString &Caption() const { return m_caption; }
+    std::optional<QString> shownText() const override { return m_caption; }
     void setCaption(const QString &caption);
 
     bool AutoSize() const { return m_autoSize; }

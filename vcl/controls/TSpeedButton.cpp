@@ -121,11 +121,11 @@ void TSpeedButton::press()
     MouseDown(TMouseButton::mbLeft, ssLeft, Width() / 2, Height() / 2);
 }
 
-void TSpeedButton::release(bool onButton)
+void TSpeedButton::release(bool onControl)
 {
     m_pressedWithoutMouse = true;
     try {
-        if (onButton)
+        if (onControl)
             MouseUp(TMouseButton::mbLeft, 0, Width() / 2, Height() / 2);
         else
             MouseUp(TMouseButton::mbLeft, 0, -1, -1);

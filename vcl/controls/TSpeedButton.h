@@ -21,18 +21,19 @@ public:
     void setTransparent(bool transparent);
 
     // The look: pushed in while a left press holds it with the pointer on it.
-    bool isDown() const { return m_down; }
+    bool isDown() const override { return m_down; }
     bool isTracking() const { return m_tracking; }
 
     // Where the picture's top-left corner goes for a button of the given size: centred
     // inside the 2-pixel frame, one pixel right and down in the down look.
     static QPoint glyphOrigin(QSize buttonSize, QSize glyphSize, bool down);
 
-    // A left press at the centre and its release, at the centre or, as the cancel mode
-    // gives it, away from the button; as keys and assistive technology give them. Until
-    // the release is done the press is one without the mouse.
-    void press();
-    void release(bool onButton);
+    // A push button that can hold the focus. Until the release of press() is done, the
+    // press is one without the mouse.
+    bool isPressable() const override { return true; }
+    bool acceptsFocus() const override { return true; }
+    void press() override;
+    void release(bool onControl) override;
     bool isPressedWithoutMouse() const { return m_pressedWithoutMouse; }
 
     void paint(QPainter &painter) override;

@@ -3,7 +3,7 @@
 #include "EventDispatch.h"
 #include "FocusOrder.h"
 #include "MouseRouter.h"
-#include "TSpeedButton.h"
+#include "TGraphicControl.h"
 #include "TWinControl.h"
 
 #include <QKeyEvent>
@@ -31,21 +31,20 @@ bool ButtonKeys::pressesDefault(const QKeyEvent &event)
 
 bool ButtonKeys::keyDown(const QKeyEvent &event, TGraphicControl *focused)
 {
-    auto *button = dynamic_cast<TSpeedButton *>(focused);
-    return button && pressesFocused(event) && !m_mouse.captureControl() && press(event, button);
+    return focused && focused->isPressable() && pressesFocused(event) && !m_mouse.captureControl() && press(event, focused);
 }
 
 bool ButtonKeys::windowedKeyDown(const QKeyEvent &event)
 {
     // Instead of reaching the control, as the default button of a dialog does.
-    TSpeedButton *button = defaultButton();
+    TGraphicControl *button = defaultButton();
     if (!button || !pressesDefault(event) || event.isAutoRepeat() || m_mouse.captureControl() || isHolding())
         return false;
     m_focusOrder.focus(button, Qt::OtherFocusReason);
     return press(event, button);
 }
 
-bool ButtonKeys::press(const QKeyEvent &event, TSpeedButton *button)
+bool ButtonKeys::press(const QKeyEvent &event, TGraphicControl *button)
 {
     if (m_button)
         return event.key() == m_key;
@@ -63,14 +62,14 @@ bool ButtonKeys::keyUp(const QKeyEvent &event)
         return false;
     if (event.isAutoRepeat())
         return true;
-    TSpeedButton *button = std::exchange(m_button, nullptr);
+    TGraphicControl *button = std::exchange(m_button, nullptr);
     dispatchEvent([button] { button->release(true); });
     return true;
 }
 
 void ButtonKeys::cancel()
 {
-    if (TSpeedButton *button = std::exchange(m_button, nullptr))
+    if (TGraphicControl *button = std::exchange(m_button, nullptr))
         dispatchEvent([button] { button->release(false); });
 }
 
@@ -80,12 +79,12 @@ void ButtonKeys::forget(const TControl *control)
         m_button = nullptr;
 }
 
-TSpeedButton *ButtonKeys::defaultButton() const
+TGraphicControl *ButtonKeys::defaultButton() const
 {
     const std::vector<TControl *> &controls = m_window.Controls();
     for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
-        auto *button = dynamic_cast<TSpeedButton *>(*control);
-        if (button && m_isShowing(*button))
+        auto *button = dynamic_cast<TGraphicControl *>(*control);
+        if (button && button->isPressable() && button->Default && m_isShowing(*button))
             return button;
     }
     return nullptr;

@@ -7,15 +7,14 @@ class MouseRouter;
 class QKeyEvent;
 class TControl;
 class TGraphicControl;
-class TSpeedButton;
 class TWinControl;
 
-// A window's painted push buttons pressed from the keyboard: as a key goes down the button
-// gets a left press at its centre, and as the same key comes up the release. Space, Return
-// and Enter press the focused button; as in a dialog, Return and Enter in a windowed control
-// press the window's default button, the painted push button that shows, topmost. The
-// repeats of a held key, other keys while one holds a button, and keys while the mouse holds
-// the capture do nothing.
+// A window's pressable painted controls pressed from the keyboard: as a key goes down the
+// control gets a left press at its centre, and as the same key comes up the release. Space,
+// Return and Enter press the focused one; as in a dialog, Return and Enter in a windowed
+// control press the window's default button, the topmost pressable control marked Default
+// that shows. The repeats of a held key, other keys while one holds a button, and keys while
+// the mouse holds the capture do nothing.
 class ButtonKeys
 {
 public:
@@ -42,14 +41,14 @@ private:
     static bool pressesFocused(const QKeyEvent &event);
     static bool pressesDefault(const QKeyEvent &event);
     bool isHolding() const { return m_button != nullptr; }
-    // nullptr when no painted push button shows.
-    TSpeedButton *defaultButton() const;
-    bool press(const QKeyEvent &event, TSpeedButton *button);
+    // nullptr when none shows.
+    TGraphicControl *defaultButton() const;
+    bool press(const QKeyEvent &event, TGraphicControl *button);
 
     TWinControl &m_window;
     FocusOrder &m_focusOrder;
     const MouseRouter &m_mouse;
     IsShowing m_isShowing;
-    TSpeedButton *m_button = nullptr;
+    TGraphicControl *m_button = nullptr;
     int m_key = 0;
 };

@@ -4,7 +4,6 @@
 #include "HintController.h"
 #include "PropertyValue.h"
 #include "TGraphicControl.h"
-#include "TSpeedButton.h"
 
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -46,7 +45,7 @@ TForm::TForm(QWidget *owner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_focusOrder.setPaintedStops([this](const TGraphicControl &control) {
-        return dynamic_cast<const TSpeedButton *>(&control) && isShowing(&control);
+        return control.TabStop && control.acceptsFocus() && isShowing(&control);
     });
     updateWindowFlags();
 }

@@ -43,8 +43,8 @@ struct TFieldAddress
 // components: windowed controls as Qt children, everything else here. It paints its
 // painted controls, hands the mouse to its MouseRouter, Tab to its FocusOrder and the keys
 // that press a face to its ButtonKeys, shows the painted controls' hints, and fits itself
-// into the work area as it shows (WorkAreaFit). A painted push button that shows is a stop
-// of the focus after the windowed controls.
+// into the work area as it shows (WorkAreaFit). A painted control that can hold the focus,
+// marked TabStop, is a stop of the focus after the windowed controls while it shows.
 class TForm : public QWidget, public TWinControl
 {
 public:
