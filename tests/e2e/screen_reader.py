@@ -303,6 +303,38 @@ def keyboard_whole_test(program, journey):
     expect.done()
 
 
+# Longer than the X server's delay before it repeats a held key (660 ms in Xvfb), and long
+# enough for a few dozen repeats after it.
+SPACE_HELD = 2.0
+
+
+def space_held(program, journey):
+    """Space held down on the answer face while the server repeats it, each repeat a release
+    and a press: the face stays pressed (the exit face shows) and the answer comes once, at
+    the real release."""
+    expect = Expectations()
+    with AccessibleSession(journey) as session:
+        _, window = started_at_first_question(session, program)
+        session.key("shift+Tab")
+        wait_focus(session, window, ANSWER_FACE, "the answer face focused by Shift+Tab")
+        session.key_down("space")
+        session.poll(lambda: window.face().name, lambda name: name == EXIT_FACE, SETTLE,
+                     "the exit face while Space holds the answer face")
+        held = time.monotonic()
+        while time.monotonic() - held < SPACE_HELD:
+            expect.true("question 1 while Space is held", question_line(1) in shown_texts(window), shown_texts(window))
+            expect.equal("the face while Space is held", window.face().name, EXIT_FACE)
+            if expect.failures:
+                break
+        session.key_up("space")
+        window.wait_question(2)
+    expect.done()
+
+
+def shown_texts(window):
+    return [window.text_of(t) for t in window.texts()]
+
+
 def describe(event, window):
     source = event.source
     what = window.text_of(source) if role(source) == "text" else source.name
@@ -529,6 +561,7 @@ JOURNEYS = {
     "events_as_they_arrive": events_as_they_arrive,
     "orca_whole_test": orca_whole_test,
     "keyboard_whole_test": keyboard_whole_test,
+    "space_held": space_held,
 }
 
 if __name__ == "__main__":

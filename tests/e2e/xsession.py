@@ -781,6 +781,15 @@ class XSession:
                 raise JourneyFailure(f"no keysym named in {combination!r}")
             self._press(keysyms, combination, KEY_GAP_MS if i else EVENT_GAP_MS)
 
+    def key_down(self, name):
+        """One key, named as xdotool names it, pressed and held; the server repeats it while it
+        is held, as it repeats a user's key."""
+        self._x.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOn)
+        self._input(X.KeyPress, self._keycode(XK.string_to_keysym(name), name)[0])
+
+    def key_up(self, name):
+        self._input(X.KeyRelease, self._keycode(XK.string_to_keysym(name), name)[0])
+
     def type_text(self, text):
         for i, char in enumerate(text):
             keysym = XK.string_to_keysym("Return") if char == "\n" else ord(char)

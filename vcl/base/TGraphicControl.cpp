@@ -45,14 +45,11 @@ void TGraphicControl::paintChildren(QPainter &painter, TWinControl &parent, cons
     }
 }
 
-void TGraphicControl::redrawPicture(qreal devicePixelRatio)
+QImage TGraphicControl::newPicture(QSize size, qreal devicePixelRatio)
 {
-    m_picture = QImage(QSize(std::max(Width(), 0), std::max(Height(), 0)) * devicePixelRatio, QImage::Format_RGB32);
-    m_picture.setDevicePixelRatio(devicePixelRatio);
-    if (m_picture.isNull())
-        return;
-    QPainter picture(&m_picture);
-    drawOn(picture);
+    QImage picture(size.expandedTo(QSize(0, 0)) * devicePixelRatio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
 }
 
 void TGraphicControl::boundsChanged()

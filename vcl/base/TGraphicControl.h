@@ -63,19 +63,10 @@ public:
     static void paintChildren(QPainter &painter, TWinControl &parent, const QRegion &region);
 
 protected:
-    // The window repaints its painted controls at every change of its colour. A control
-    // whose drawing is dear keeps its picture, drawn by drawOn, until its look (everything
-    // the picture depends on, the device pixel ratio included) changes, and then copies it.
-    template<class Look>
-    void paintPicture(QPainter &painter, const Look &look, std::optional<Look> &paintedLook)
-    {
-        if (look != paintedLook) {
-            redrawPicture(painter.device()->devicePixelRatio());
-            paintedLook = look;
-        }
-        painter.drawImage(0, 0, m_picture);
-    }
-    virtual void drawOn(QPainter &) const {}
+    // A picture to draw a control of the size on, for a device of the given pixel ratio;
+    // null when the size is empty. The window repaints its painted controls at every change
+    // of its colour: a control whose drawing is dear keeps its pictures (PictureCache).
+    static QImage newPicture(QSize size, qreal devicePixelRatio);
 
     void boundsChanged() override;
     void visibleChanged() override;
@@ -83,8 +74,5 @@ protected:
     void fontChanged() override;
 
 private:
-    void redrawPicture(qreal devicePixelRatio);
-
     QRect m_paintedBounds;
-    QImage m_picture;
 };

@@ -79,21 +79,37 @@ int TGauge::percentage() const
 
 std::optional<QString> TGauge::shownText() const
 {
-    return QStringLiteral("%1%").arg(percentage());
+    return percentText(percentage());
 }
 
-QRect TGauge::innerRect() const
+QString TGauge::percentText(int percentage)
 {
-    const QRect whole(0, 0, Width(), Height());
-    return m_borderStyle == TBorderStyle::bsSingle ? whole.adjusted(1, 1, -1, -1) : whole;
+    return QStringLiteral("%1%").arg(percentage);
+}
+
+TGauge::Look TGauge::look(qreal devicePixelRatio) const
+{
+    return {QSize(Width(), Height()), percentage(), m_showText, m_borderStyle,
+            colorToQColor(m_foreColor).rgb(), colorToQColor(m_backColor).rgb(), Font(), devicePixelRatio};
+}
+
+QRect TGauge::innerRect(const Look &look)
+{
+    const QRect whole(QPoint(0, 0), look.size);
+    return look.borderStyle == TBorderStyle::bsSingle ? whole.adjusted(1, 1, -1, -1) : whole;
+}
+
+int TGauge::barEnd() const
+{
+    return barEnd(look(1));
 }
 
 // The bar's end is a column of the whole gauge, not an offset into the inner area, and
 // may reach one past the inner area's right edge; both as the platform's gauge has it.
-int TGauge::barEnd() const
+int TGauge::barEnd(const Look &look)
 {
-    const int span = innerRect().width() + 1;
-    const int end = static_cast<int>(std::trunc(span * (percentage() * 0.01)));
+    const int span = innerRect(look).width() + 1;
+    const int end = static_cast<int>(std::trunc(span * (look.percentage * 0.01)));
     return std::min(span, end);
 }
 
@@ -111,35 +127,40 @@ QRect toDevice(const QRect &rect, qreal ratio)
 
 QImage TGauge::render(qreal devicePixelRatio) const
 {
-    const QSize size(std::max(Width(), 0), std::max(Height(), 0));
-    QImage image(size * devicePixelRatio, QImage::Format_RGB32);
+    return picture(look(devicePixelRatio));
+}
+
+QImage TGauge::picture(const Look &look)
+{
+    const qreal ratio = look.devicePixelRatio;
+    QImage image(look.size.expandedTo(QSize(0, 0)) * ratio, QImage::Format_RGB32);
     if (image.isNull())
         return image;
     image.fill(Qt::black);
-    const QRect inner = innerRect();
+    const QRect inner = innerRect(look);
     {
         QPainter painter(&image);
-        painter.fillRect(toDevice(inner, devicePixelRatio), colorToQColor(m_backColor));
-        const int end = barEnd();
+        painter.fillRect(toDevice(inner, ratio), QColor(look.backColor));
+        const int end = barEnd(look);
         // The bar runs down to the row the inner height plus one names, like its end.
         const int bottom = inner.height() + 1;
         const QRect bar(inner.left(), inner.top(), end - inner.left(), bottom - inner.top());
         if (end > inner.left())
-            painter.fillRect(toDevice(bar, devicePixelRatio), colorToQColor(m_foreColor));
+            painter.fillRect(toDevice(bar, ratio), QColor(look.foreColor));
     }
-    image.setDevicePixelRatio(devicePixelRatio);
-    if (m_showText)
-        drawText(image);
+    image.setDevicePixelRatio(ratio);
+    if (look.showText)
+        drawText(image, look);
     return image;
 }
 
 // The text is drawn white on black apart from the picture and then combined with it
 // by exclusive or, so every glyph pixel shows the complement of what lies beneath.
-void TGauge::drawText(QImage &image) const
+void TGauge::drawText(QImage &image, const Look &look)
 {
-    const QRect inner = innerRect();
-    const QString text = *shownText();
-    QFont font = Font().toQFont();
+    const QRect inner = innerRect(look);
+    const QString text = percentText(look.percentage);
+    QFont font = look.font.toQFont();
     // Smoothed edges would not invert to a clean complement.
     font.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics metrics(font);
@@ -161,21 +182,9 @@ void TGauge::drawText(QImage &image) const
     painter.drawImage(0, 0, glyphs);
 }
 
-TGauge::Look TGauge::look(qreal devicePixelRatio) const
-{
-    return {QSize(Width(), Height()), percentage(), m_showText, m_borderStyle,
-            colorToQColor(m_foreColor).rgb(), colorToQColor(m_backColor).rgb(), Font(), devicePixelRatio};
-}
-
 void TGauge::paint(QPainter &painter)
 {
-    const qreal ratio = painter.device()->devicePixelRatio();
-    const Look current = look(ratio);
-    if (current != m_paintedLook) {
-        m_picture = render(ratio);
-        m_paintedLook = current;
-    }
-    painter.drawImage(0, 0, m_picture);
+    painter.drawImage(0, 0, m_pictures.picture(look(painter.device()->devicePixelRatio()), &TGauge::picture));
 }
 
 bool TGauge::readProperty(const DfmProperty &property)

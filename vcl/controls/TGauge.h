@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureCache.h"
 #include "TGraphicControl.h"
 
 #include <QImage>
@@ -44,7 +45,7 @@ public:
     bool readProperty(const DfmProperty &property) override;
 
 private:
-    // Everything the picture depends on.
+    // Everything the gauge is drawn from.
     struct Look
     {
         QSize size;
@@ -59,8 +60,11 @@ private:
     };
 
     Look look(qreal devicePixelRatio) const;
-    QRect innerRect() const;
-    void drawText(QImage &image) const;
+    static QString percentText(int percentage);
+    static QRect innerRect(const Look &look);
+    static int barEnd(const Look &look);
+    static QImage picture(const Look &look);
+    static void drawText(QImage &image, const Look &look);
 
     int m_minValue = 0;
     int m_maxValue = 100;
@@ -69,8 +73,5 @@ private:
     TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
     TColor m_foreColor = clBlack;
     TColor m_backColor = clWhite;
-    // The window repaints the gauge at every change of its colour: the picture is made
-    // again only when its look has changed.
-    std::optional<Look> m_paintedLook;
-    QImage m_picture;
+    PictureCache<Look, QImage> m_pictures;
 };

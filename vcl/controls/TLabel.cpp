@@ -72,24 +72,34 @@ TLabel::Look TLabel::look(qreal devicePixelRatio) const
 
 void TLabel::paint(QPainter &painter)
 {
-    if (m_transparent) {
-        drawOn(painter);
-        return;
-    }
-    paintPicture(painter, look(painter.device()->devicePixelRatio()), m_paintedLook);
+    const Look current = look(painter.device()->devicePixelRatio());
+    if (m_transparent)
+        draw(painter, current, false);
+    else
+        painter.drawImage(0, 0, m_pictures.picture(current, &TLabel::picture));
 }
 
-void TLabel::drawOn(QPainter &painter) const
+QImage TLabel::picture(const Look &look)
 {
-    const QRect area(0, 0, Width(), Height());
+    QImage picture = newPicture(look.size, look.devicePixelRatio);
+    if (!picture.isNull()) {
+        QPainter painter(&picture);
+        draw(painter, look, true);
+    }
+    return picture;
+}
+
+void TLabel::draw(QPainter &painter, const Look &look, bool opaque)
+{
+    const QRect area(QPoint(0, 0), look.size);
     painter.save();
-    if (!m_transparent)
-        painter.fillRect(area, colorToQColor(Color()));
-    painter.setFont(Font().toQFont());
-    painter.setPen(colorToQColor(Font().Color));
+    if (opaque)
+        painter.fillRect(area, QColor(look.color));
+    painter.setFont(look.font.toQFont());
+    painter.setPen(QColor(look.fontColor));
     // Right-to-left reading moves neutral characters at the ends; the text stays at the left.
-    painter.setLayoutDirection(UseRightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight);
-    painter.drawText(area, textFlags | Qt::AlignAbsolute, m_caption);
+    painter.setLayoutDirection(look.rightToLeftReading ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(area, textFlags | Qt::AlignAbsolute, look.caption);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureCache.h"
 #include "TGraphicControl.h"
 
 #include <QImage>
@@ -35,7 +36,7 @@ protected:
     void bidiModeChanged() override;
 
 private:
-    // Everything the picture of an opaque label depends on.
+    // Everything the label is drawn from.
     struct Look
     {
         QSize size;
@@ -49,12 +50,14 @@ private:
     };
 
     Look look(qreal devicePixelRatio) const;
-    void drawOn(QPainter &painter) const override;
+    // The caption, on the label's own colour where it is opaque.
+    static void draw(QPainter &painter, const Look &look, bool opaque);
+    static QImage picture(const Look &look);
     void adjustBounds();
 
     QString m_caption;
     bool m_autoSize = true;
     bool m_transparent = false;
     // Laying the text out is the dear part of an opaque label's drawing.
-    std::optional<Look> m_paintedLook;
+    PictureCache<Look, QImage> m_pictures;
 };

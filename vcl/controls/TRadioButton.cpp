@@ -13,9 +13,6 @@
 
 namespace {
 
-// One picture for each colour of the flicker.
-constexpr std::size_t keptPictures = 2;
-
 // Room around the indicator for the edges of its antialiased circles.
 constexpr int indicatorMargin = 2;
 
@@ -141,40 +138,56 @@ TRadioButton *TRadioButton::nextInGroup(bool forward) const
 // Drawn as QRadioButton draws itself, on its filled background, once for each look.
 void TRadioButton::paintEvent(QPaintEvent *)
 {
+    const Look current = look();
+    // Only the flicker's colours come back: a picture of another state, text or size, such
+    // as the one painted before the window was first activated, is not shown again.
+    m_pictures.dropIf([&current](const Look &kept) { return !kept.differsOnlyInColours(current); });
+    QPainter(this).drawPixmap(0, 0, m_pictures.picture(current, [this](const Look &look) { return drawPicture(look); }));
+}
+
+bool TRadioButton::Look::operator==(const Look &other) const
+{
+    return state == other.state && direction == other.direction && rect == other.rect && text == other.text
+        && icon.cacheKey() == other.icon.cacheKey() && iconSize == other.iconSize && features == other.features
+        && palette == other.palette && font == other.font && ratio == other.ratio;
+}
+
+QStyleOptionButton TRadioButton::Look::option(const QWidget *widget) const
+{
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    option.state = state;
+    option.direction = direction;
+    option.rect = rect;
+    option.fontMetrics = QFontMetrics(font);
+    option.palette = palette;
+    option.text = text;
+    option.icon = icon;
+    option.iconSize = iconSize;
+    option.features = features;
+    return option;
+}
+
+TRadioButton::Look TRadioButton::look() const
+{
     QStyleOptionButton option;
     initStyleOption(&option);
-    const Look current = look(option);
-    auto found = std::find_if(m_pictures.begin(), m_pictures.end(),
-                              [&current](const Picture &picture) { return picture.look == current; });
-    if (found == m_pictures.end()) {
-        // Only the flicker's colours come back: a picture of another state, text or size,
-        // such as the one painted before the window was first activated, is not shown again.
-        std::erase_if(m_pictures, [&current](const Picture &picture) { return !picture.look.differsOnlyInColours(current); });
-        if (m_pictures.size() == keptPictures)
-            m_pictures.pop_back();
-        found = m_pictures.insert(m_pictures.begin(), Picture{current, drawPicture(option)});
-    } else {
-        std::rotate(m_pictures.begin(), found, found + 1);
-        found = m_pictures.begin();
-    }
-    QPainter(this).drawPixmap(0, 0, found->pixmap);
+    return Look{option.state, option.direction, option.rect, option.text, option.icon, option.iconSize,
+                option.features, option.palette, font(), devicePixelRatio()};
 }
 
-TRadioButton::Look TRadioButton::look(const QStyleOptionButton &option) const
+// The style is handed the button only as the widget it draws for; what it draws comes from
+// the look.
+QPixmap TRadioButton::drawPicture(const Look &look)
 {
-    return Look{option.state, option.direction, option.rect, option.text, option.icon.cacheKey(),
-                option.iconSize, option.features, font().key(), devicePixelRatio(), option.palette};
-}
-
-QPixmap TRadioButton::drawPicture(const QStyleOptionButton &option)
-{
-    const qreal ratio = devicePixelRatio();
-    QPixmap pixmap(size() * ratio);
+    const QStyleOptionButton option = look.option(this);
+    const qreal ratio = look.ratio;
+    QPixmap pixmap(look.rect.size() * ratio);
     pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(palette().color(backgroundRole()));
+    pixmap.fill(look.palette.color(backgroundRole()));
     // A painter on a pixmap starts with the application's font, not the button's.
     QStylePainter painter(&pixmap, this);
-    painter.setFont(font());
+    painter.setFont(look.font);
     if (ratio != std::floor(ratio)) {
         painter.drawControl(QStyle::CE_RadioButton, option);
         return pixmap;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "PictureCache.h"
 #include "TWinControl.h"
 
 #include <QPalette>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QStyleOptionButton>
-
-#include <vector>
 
 // An answer option in the classic look: the mark at the left, the caption to its right.
 // The radio buttons of one parent form one group, which the arrow keys move through,
@@ -42,37 +41,33 @@ protected:
     void bidiModeChanged() override;
 
 private:
-    // Everything the style draws the button from.
+    // Everything the style draws the button from: the style's option, the font and the
+    // device pixel ratio. The option is made again from the look to draw it.
     struct Look
     {
         QStyle::State state;
         Qt::LayoutDirection direction;
         QRect rect;
         QString text;
-        qint64 iconKey;
+        QIcon icon;
         QSize iconSize;
         QStyleOptionButton::ButtonFeatures features;
-        QString fontKey;
-        qreal ratio;
         QPalette palette;
+        QFont font;
+        qreal ratio;
 
-        bool operator==(const Look &) const = default;
+        bool operator==(const Look &other) const;
         bool differsOnlyInColours(const Look &other) const
         {
             Look recoloured = *this;
             recoloured.palette = other.palette;
             return recoloured == other;
         }
+        QStyleOptionButton option(const QWidget *widget) const;
     };
 
-    struct Picture
-    {
-        Look look;
-        QPixmap pixmap;
-    };
-
-    Look look(const QStyleOptionButton &option) const;
-    QPixmap drawPicture(const QStyleOptionButton &option);
+    Look look() const;
+    QPixmap drawPicture(const Look &look);
     QPixmap indicatorPicture(const QStyleOptionButton &indicator);
     void checkedChanged(bool checked);
     // The shown option after this one in the group, or before it; nullptr when there is
@@ -84,6 +79,6 @@ private:
     QString m_caption;
     bool m_paletteOutdated = false;
     // The flicker repaints the options ten times a second in one of two colours, and the
-    // style lays the caption out anew each time: the latest pictures are kept, newest first.
-    std::vector<Picture> m_pictures;
+    // style lays the caption out anew each time: a picture of each colour is kept.
+    PictureCache<Look, QPixmap> m_pictures{2};
 };

@@ -77,27 +77,28 @@ void TSpeedButton::paint(QPainter &painter)
 {
     if (m_drawnGlyph.isNull() && !m_glyph.isNull())
         updateDrawnGlyph();
-    const Look current{QSize(Width(), Height()), m_down, m_transparent, m_glyph.cacheKey(),
-                       QApplication::palette().cacheKey(), painter.device()->devicePixelRatio()};
-    paintPicture(painter, current, m_paintedLook);
+    const Look current{QSize(Width(), Height()), m_down, m_transparent, m_drawnGlyph, QApplication::palette(),
+                       colorToQColor(clBtnFace).rgb(), painter.device()->devicePixelRatio()};
+    painter.drawImage(0, 0, m_pictures.picture(current, &TSpeedButton::picture));
 }
 
-void TSpeedButton::drawOn(QPainter &painter) const
+QImage TSpeedButton::picture(const Look &look)
 {
-    const QRect face(0, 0, Width(), Height());
-    painter.save();
-    // The picture covers the frame too; only the button's own rectangle bounds it.
-    painter.setClipRect(face, Qt::IntersectClip);
-    const QBrush faceBrush(colorToQColor(clBtnFace));
-    qDrawWinButton(&painter, face, QApplication::palette(), m_down, &faceBrush);
-    if (!m_drawnGlyph.isNull()) {
-        const QPoint origin = glyphOrigin(face.size(), m_drawnGlyph.size(), m_down);
+    QImage picture = newPicture(look.size, look.devicePixelRatio);
+    if (picture.isNull())
+        return picture;
+    QPainter painter(&picture);
+    const QRect face(QPoint(0, 0), look.size);
+    const QBrush faceBrush{QColor(look.face)};
+    qDrawWinButton(&painter, face, look.palette, look.down, &faceBrush);
+    if (!look.glyph.isNull()) {
+        const QPoint origin = glyphOrigin(face.size(), look.glyph.size(), look.down);
         // Opaque drawing puts the button face where the picture is transparent.
-        if (!m_transparent)
-            painter.fillRect(QRect(origin, m_drawnGlyph.size()), faceBrush);
-        painter.drawImage(origin, m_drawnGlyph);
+        if (!look.transparent)
+            painter.fillRect(QRect(origin, look.glyph.size()), faceBrush);
+        painter.drawImage(origin, look.glyph);
     }
-    painter.restore();
+    return picture;
 }
 
 void TSpeedButton::setDown(bool down)

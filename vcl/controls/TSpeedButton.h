@@ -1,12 +1,12 @@
 #pragma once
 
+#include "PictureCache.h"
 #include "TGraphicControl.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QPoint>
 #include <QSize>
-
-#include <optional>
 
 // A picture push button without a window. One picture for every look, no caption, no
 // group: it never stays down. A left press tracks the pointer; the release clicks it
@@ -47,19 +47,20 @@ public:
     bool readProperty(const DfmProperty &property) override;
 
 private:
-    // Everything the button's picture depends on.
+    // Everything the button is drawn from.
     struct Look
     {
         QSize size;
         bool down;
         bool transparent;
-        qint64 glyph;
-        qint64 palette;
+        QImage glyph;
+        QPalette palette;
+        QRgb face;
         qreal devicePixelRatio;
         bool operator==(const Look &) const = default;
     };
 
-    void drawOn(QPainter &painter) const override;
+    static QImage picture(const Look &look);
     void setDown(bool down);
     void endTracking();
     void updateDrawnGlyph();
@@ -70,5 +71,5 @@ private:
     bool m_down = false;
     bool m_tracking = false;
     bool m_pressedWithoutMouse = false;
-    std::optional<Look> m_paintedLook;
+    PictureCache<Look, QImage> m_pictures;
 };

@@ -3,6 +3,7 @@
 #include "ClientSideFrame.h"
 #include "EventDispatch.h"
 #include "TForm.h"
+#include "X11KeyRepeat.h"
 #include "X11WindowManager.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ TApplication::TApplication()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
+    repeatHeldKeysAsPressesOnly();
     d->window = std::make_unique<ApplicationWindow>(*this);
     // Without format guessing: Qt would load every image plugin to ask about the format.
     // The icon is a bitmap, which Qt reads itself without touching libpng and zlib.
