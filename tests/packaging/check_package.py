@@ -272,16 +272,19 @@ class DebianPackage(unittest.TestCase):
         # and documents: not here.
         dpkg = [tool("fakeroot"), "dpkg", "--force-not-root", f"--root={root}", "--log=/dev/null",
                 "--path-include=*"]
+        # Lent the root's ownership, dpkg looks for ldconfig and start-stop-daemon, which a
+        # user's PATH leaves out.
+        env = dict(os.environ, PATH=f"{os.environ.get('PATH', '/usr/bin:/bin')}:/usr/sbin:/sbin")
         # The dependencies live on this system, not in the empty root.
-        run(dpkg + ["--force-depends", "--install", self.deb])
-        self.assertIn("install ok installed", run(dpkg + ["--status", "zhutkomer"]))
+        run(dpkg + ["--force-depends", "--install", self.deb], env=env)
+        self.assertIn("install ok installed", run(dpkg + ["--status", "zhutkomer"], env=env))
         for name in expected_files():
             self.assertTrue((root / "usr" / name).is_file(), name)
         libraries = run(["ldd", root / "usr" / BINARY])
         self.assertNotIn("not found", libraries)
         self.assertIn("libQt6Widgets.so.6", libraries)
 
-        run(dpkg + ["--remove", "zhutkomer"])
+        run(dpkg + ["--remove", "zhutkomer"], env=env)
         self.assertEqual(files_under(root / "usr") if (root / "usr").exists() else set(), set())
 
 
