@@ -88,6 +88,8 @@ TEST(FormReaderTest, AppliesTheRootToTheFormAndBuildsTheChildrenInOrder)
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_NEAR(form.windowOpacity(), 235.0 / 255.0, 0.005);
     EXPECT_EQ(form.Color(), clMaroon);
+    EXPECT_EQ(form.VertScrollBar.Color, clRed);
+    EXPECT_FALSE(form.VertScrollBar.ParentColor);
     EXPECT_FALSE(form.isVisible()) << "created hidden";
 
     ASSERT_NE(form.Memo1, nullptr);

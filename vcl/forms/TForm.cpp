@@ -260,9 +260,9 @@ bool TForm::readProperty(const DfmProperty &property)
     else if (name == QLatin1String("ParentBiDiMode"))
         setParentBiDiMode(toBoolean(property));
     else if (name == QLatin1String("VertScrollBar.Color"))
-        toColor(property); // the window never scrolls
+        VertScrollBar.Color = toColor(property);
     else if (name == QLatin1String("VertScrollBar.ParentColor"))
-        toBoolean(property);
+        VertScrollBar.ParentColor = toBoolean(property);
     else if (name == QLatin1String("PixelsPerInch"))
         m_pixelsPerInch = toInteger(property);
     else if (name == QLatin1String("TextHeight"))

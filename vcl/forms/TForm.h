@@ -19,6 +19,14 @@ class TGraphicControl;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
+// A form's scroll bar as stored. The form never shows one: its size is fixed, and its
+// controls lie inside its client area.
+struct TControlScrollBar
+{
+    TColor Color = clBtnHighlight;
+    bool ParentColor = true;
+};
+
 // A published field of a form class: reading the layout stores the component of that
 // name in it.
 struct TFieldAddress
@@ -97,6 +105,8 @@ public:
     // the screen unless Scaled is false. Labels that size themselves then measure once,
     // in their final font.
     void finishReading();
+
+    TControlScrollBar VertScrollBar;
 
     TNotifyEvent OnActivate;
 
