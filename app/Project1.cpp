@@ -11,6 +11,7 @@
 #include "StandardDescriptors.h"
 #include "TApplication.h"
 #include "Unit1.h"
+#include "UsableDisplay.h"
 
 #include <QApplication>
 
@@ -22,7 +23,7 @@ int main(int, char *argv[])
     if (!DescriptorLimit::ensure())
         return 1;
     RuntimeDirectory::settle();
-    SessionBus::preventAutolaunch();
+    SessionBus::settle();
 
     if (PlatformChoice::choose() == PlatformChoice::Outcome::DisplaySilent) {
         std::fprintf(stderr, "zhutkomer: the X display %s does not answer\n", qgetenv("DISPLAY").constData());
@@ -37,6 +38,10 @@ int main(int, char *argv[])
     PlatformStartGuard startGuard;
     QApplication qtApplication(qtArgc, qtArgv);
     startGuard.started();
+    if (const QString problem = UsableDisplay::problem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "zhutkomer: %s\n", qPrintable(problem));
+        return 1;
+    }
     fontConfiguration.wait();
 
     // Lets the desktop match the window to its menu entry.

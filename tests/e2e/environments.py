@@ -2,7 +2,7 @@
 """The program in the environments a desktop program meets: no display, no session bus with
 dbus-x11 installed, no runtime folder, closed standard streams, few open files, a memo
 flooded with pastes, the X server or the window manager killed, signals, twenty copies, odd
-homes and languages, a dead bus, a busy machine.
+homes and languages, a dead bus, a stopped bus, an 8-bit X server, a busy machine.
 
 Each case is a journey in a private X session. A start that cannot work must end at once with
 status 1 and one line saying why; every other must show a window that answers (a ping as a
@@ -58,6 +58,15 @@ class EnvironmentSession(XSession):
         os.mkdir(path)
         os.chmod(path, mode)
         return path
+
+    def start_stopped_bus(self, address):
+        """A session bus on the address that takes connections and never answers: a
+        dbus-daemon stopped by SIGSTOP once it listens."""
+        bus = self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", f"--address={address}",
+                                          "--print-address"])
+        self.poll(lambda: open(self._log("dbus-daemon"), encoding="utf-8").read(), lambda text: "unix:" in text,
+                  SETTLE, "the session bus listening")
+        bus.send_signal(signal.SIGSTOP)
 
     def start_busy_loops(self, count):
         for n in range(count):
@@ -146,6 +155,8 @@ class FailingStart:
     env: dict
     # What the one line must say.
     says: str
+    # Of the X server's screen.
+    depth: int = 24
 
 
 # No server of any session takes a number this high: Xvfb -displayfd takes the lowest free.
@@ -156,12 +167,14 @@ FAILING_STARTS = {
     "no_display_missing": FailingStart({"DISPLAY": MISSING_DISPLAY}, f"cannot open display {MISSING_DISPLAY}"),
     "no_display_no_plugin": FailingStart({"QT_QPA_PLATFORM": "nonesuch"},
                                          'no window system called "nonesuch" (QT_QPA_PLATFORM)'),
+    # Qt connects to a server of 256 colours, and its text painting crashes there.
+    "eight_bit_display": FailingStart({}, "the display shows 8 bits a pixel; the window needs at least 15", depth=8),
 }
 
 
 def failing_start(program, journey):
     case = FAILING_STARTS[journey]
-    with EnvironmentSession(journey) as session:
+    with EnvironmentSession(journey, depth=case.depth) as session:
         running = session.start_program(program, extra_env=case.env)
         started = time.monotonic()
         code = running.wait_exit(FAILED_START, after="after it was started without a display")
@@ -227,6 +240,30 @@ def working_environment(program, journey):
         expect.equal("what it printed", output_lines(running), [])
         check_trace(expect, session, prefix, program, env.get("DBUS_SESSION_BUS_ADDRESS"))
         expect.equal("files left in the temporary folder", os.listdir(env["TMPDIR"]), [])
+        expect.done()
+
+
+# A window that waits on nothing shows within a second; a loaded machine may take longer.
+SHOWN_WITHOUT_WAITING = 3
+STOPPED_BUS_ADDRESSES = {
+    "stopped_session_bus_path": "unix:path={private}/bus",
+    "stopped_session_bus_abstract": "unix:abstract={private}/bus",
+}
+
+
+def stopped_session_bus(program, journey):
+    """A session bus that takes the connection and never answers counts as none: the window
+    shows at once, without accessibility, and nothing is printed."""
+    with EnvironmentSession(journey) as session:
+        address = STOPPED_BUS_ADDRESSES[journey].format(private=session.private_path("").rstrip("/"))
+        session.start_stopped_bus(address)
+        running = session.start_program(program, extra_env={"DBUS_SESSION_BUS_ADDRESS": address})
+        form = session.find_window(pw.TITLE, timeout=SHOWN_WITHOUT_WAITING)
+        print(f"shown after {time.monotonic() - running.started:.2f} s beside the stopped bus at {address}")
+        works(session, form)
+        close(session, form, running)
+        expect = Expectations()
+        expect.equal("what it printed", output_lines(running), [])
         expect.done()
 
 
@@ -418,6 +455,7 @@ def twenty_copies(program, journey):
 JOURNEYS = {
     **{name: failing_start for name in FAILING_STARTS},
     **{name: working_environment for name in WORKING_ENVIRONMENTS},
+    **{name: stopped_session_bus for name in STOPPED_BUS_ADDRESSES},
     "streams_closed": streams_closed,
     "descriptors_7": few_descriptors,
     "descriptors_5": few_descriptors,

@@ -2,10 +2,11 @@
 """The window on screens of every size, at twice the resolution, and on a 16-bit X server.
 
 Where the window fits the work area at its place (200, 129) it stands there; where it does not,
-it is moved just enough to fit, and to the work area's edge where it is wider or taller than
-the work area. The whole answer face is on screen wherever the screen holds the window, and
-the first question can be read everywhere. Twice the resolution, asked of Qt by
-QT_SCALE_FACTOR=2 or of X by "Xft.dpi: 192", makes the same window, twice as large.
+it is moved just enough to fit. Where it does not fit the screen at all (640x480, or 1024x600
+at 1.5 times the resolution), it is laid out smaller, as large as the screen holds it. The whole
+window is on the screen, the first question can be read, and the whole test can be answered
+with the mouse. Twice the resolution, asked of Qt by QT_SCALE_FACTOR=2 or of X by
+"Xft.dpi: 192", makes the same window, twice as large.
 
 Usage: screens.py PROGRAM JOURNEY
 """
@@ -13,8 +14,9 @@ Usage: screens.py PROGRAM JOURNEY
 import sys
 
 import program_window as pw
-from questionnaire import FACE, MEMO1
-from xsession import SETTLE, Expectations, JourneyFailure, XSession, run_journeys
+import stored_layout
+from questionnaire import FACE, MEMO1, QUESTIONS
+from xsession import SETTLE, Expectations, JourneyFailure, Rect, XSession, run_journeys
 
 # Channels of a 16-bit server keep 5 or 6 bits: a colour read back differs by up to 255/31.
 SIXTEEN_BIT_TOLERANCE = 9
@@ -23,6 +25,9 @@ CARET_SHARE = 0.1
 # The first line of the question text, counted from the text box's top: the box's frame and
 # margin above it, one line of the font below.
 FIRST_LINE = (2, 26)
+# A window laid out smaller fills the screen's width or height but for the rounding of a
+# layout scaled by a fraction.
+FILLING_SLACK = 3
 
 
 def fitted(start, length, area_length):
@@ -31,18 +36,30 @@ def fitted(start, length, area_length):
     return min(max(start, 0), area_length - length)
 
 
-def expected_top_left(frame, screen):
-    return (fitted(pw.OUTER_TOP_LEFT[0], frame.width, screen[0]),
-            fitted(pw.OUTER_TOP_LEFT[1], frame.height, screen[1]))
+def expected_top_left(frame, screen, ratio=1):
+    """ratio: screen pixels to one of Qt's, where the place (200, 129) is counted."""
+    return (fitted(round(pw.OUTER_TOP_LEFT[0] * ratio), frame.width, screen[0]),
+            fitted(round(pw.OUTER_TOP_LEFT[1] * ratio), frame.height, screen[1]))
 
 
 def on_screen(rect, screen):
     return rect.x >= 0 and rect.y >= 0 and rect.right <= screen[0] and rect.bottom <= screen[1]
 
 
-def screen_rect(session, form, control):
-    """A control of the stored layout on the screen, scaled as the window scales it."""
-    return pw.Places.of(session, form).rect(control)
+def laid_out_rect(client, design):
+    """A rectangle of the stored layout, or a control's by name, in the client area at the
+    scale the client area has."""
+    x_scale = client.width / pw.DESIGN_CLIENT_SIZE[0]
+    y_scale = client.height / pw.DESIGN_CLIENT_SIZE[1]
+    x, y, width, height = stored_layout.rect(design) if isinstance(design, str) else design
+    left, top = round(x * x_scale), round(y * y_scale)
+    return Rect(client.x + left, client.y + top, round((x + width) * x_scale) - left,
+                round((y + height) * y_scale) - top)
+
+
+def described_client_size(session, ratio):
+    """The client area in screen pixels at the size the layout describes for the screen."""
+    return tuple(round(size * ratio) for size in pw.expected_client_size(session))
 
 
 def first_line_report(picture, memo, screen):
@@ -64,14 +81,14 @@ def first_line_report(picture, memo, screen):
     return []
 
 
-def placed_frame(session, form, screen, expect, slack=0):
+def placed_frame(session, form, screen, expect, slack=0, ratio=1):
     """The frame once the window manager has framed it and the program has placed it, within
     slack pixels."""
     def probe():
         return session.frame_geometry(form)
 
     frame = session.poll(probe, lambda r: r.width > session.client_geometry(form).width, SETTLE, "the window framed")
-    wanted = expected_top_left(frame, screen)
+    wanted = expected_top_left(frame, screen, ratio)
     try:
         return session.poll(probe, lambda r: abs(r.x - wanted[0]) <= slack and abs(r.y - wanted[1]) <= slack, SETTLE,
                             f"the frame at {wanted} (±{slack}) on the {screen} screen")
@@ -80,24 +97,55 @@ def placed_frame(session, form, screen, expect, slack=0):
         return probe()
 
 
-def screen_size(width, height):
+def answer_whole_test_by_mouse(session, form):
+    """Every question answered on the answer face, then the exit face clicked: the program
+    ends well only when every click reached a face. The clicks alternate between two points
+    of the face, so that no two make a double click."""
+    session.wait_active(form)
+    face = laid_out_rect(session.client_geometry(form), FACE)
+    points = [(face.x + face.width * side // 4, face.y + face.height // 2) for side in (1, 3)]
+    for number in range(len(QUESTIONS) + 1):
+        session.mouse_move(*points[number % 2])
+        session.click(1)
+    session.program.wait_success(after=f"the whole test answered by the mouse on the face at {face}")
+
+
+def screen_size(width, height, ratio=1, extra_env=None, dpi=None):
+    """ratio: screen pixels to one of Qt's, asked by extra_env or by dpi."""
     def journey_body(program, journey):
         screen = (width, height)
         with XSession(journey, screen_size=screen) as session:
-            session.start_program(program)
+            if dpi:
+                set_x_resolution(session, dpi)
+            session.start_program(program, extra_env=extra_env)
             form = session.find_window(pw.TITLE)
             expect = Expectations()
-            frame = placed_frame(session, form, screen, expect)
-            face = screen_rect(session, form, FACE)
-            memo = screen_rect(session, form, MEMO1)
-            print(f"frame {frame} on the {width}x{height} screen, answer face {face}")
-            if frame.width <= width and frame.height <= height:
-                expect.true("the whole window is on the screen", on_screen(frame, screen), frame)
-                expect.true("the whole answer face is on the screen", on_screen(face, screen), face)
-            picture = pw.wait_background(session, pw.background_screen_points(session, form)[:1], pw.MAROON)
+            # Qt places in its own pixels, each ratio screen pixels, and rounds a fraction of one.
+            slack = 0 if ratio == 1 else 1 if ratio == int(ratio) else FILLING_SLACK
+            frame = placed_frame(session, form, screen, expect, slack, ratio)
+            client = session.client_geometry(form)
+            described = described_client_size(session, ratio)
+            extents = session.frame_extents(form)
+            face = laid_out_rect(client, FACE)
+            memo = laid_out_rect(client, MEMO1)
+            print(f"frame {frame} on the {width}x{height} screen, client {client.width}x{client.height} "
+                  f"(described {described[0]}x{described[1]}), answer face {face}")
+            if described[0] + extents.left + extents.right <= width and described[1] + extents.top + extents.bottom <= height:
+                expect.equal("the client size where the window fits", (client.width, client.height), described)
+            else:
+                expect.true("laid out smaller where the window does not fit",
+                            client.width < described[0] and client.height < described[1], client)
+                expect.true("as large as the screen holds it", frame.width >= width - FILLING_SLACK
+                            or frame.height >= height - FILLING_SLACK, frame)
+            expect.true("the whole window is on the screen", on_screen(frame, screen), frame)
+            expect.true("the whole answer face is on the screen", on_screen(face, screen), face)
+            # Left of the question text, on the screen whatever became of the window.
+            point = (max(client.x, 0) + 4, min(client.y + client.height // 2, height - 1))
+            picture = pw.wait_background(session, [point], pw.MAROON)
             for problem in first_line_report(picture, memo, screen):
                 expect.true(problem, False, memo)
             expect.done()
+            answer_whole_test_by_mouse(session, form)
     return journey_body
 
 
@@ -114,7 +162,7 @@ def client_picture(session, program, extra_env=None, dpi=None):
     form = session.find_window(pw.TITLE)
     expect = Expectations()
     # At twice the resolution Qt places the frame in its own pixels, half a screen pixel each.
-    placed_frame(session, form, session.screen_size, expect, slack=1)
+    placed_frame(session, form, session.screen_size, expect, slack=1, ratio=2)
     expect.done()
     client = session.client_geometry(form)
     height = pw.window_font_text_height(session)
@@ -143,7 +191,8 @@ def differing_share(first, second):
 def twice_the_resolution(program, journey):
     pictures = []
     for name, extra_env, dpi in (("scale_factor", {"QT_SCALE_FACTOR": "2"}, None), ("xft_dpi", None, 192)):
-        with XSession(f"{journey}-{name}") as session:
+        # A screen that holds the window at its place at twice the size.
+        with XSession(f"{journey}-{name}", screen_size=(1920, 1440)) as session:
             client, picture = client_picture(session, program, extra_env, dpi)
             expected = tuple(2 * pw.scaled(v, pw.window_font_text_height(session)) for v in pw.DESIGN_CLIENT_SIZE)
             print(f"{name}: client area {client}")
@@ -167,7 +216,8 @@ def sixteen_bit(compositor):
                                          tolerance + SIXTEEN_BIT_TOLERANCE)
             print(f"background {expected} (±{tolerance + SIXTEEN_BIT_TOLERANCE}) on a 16-bit server")
             expect = Expectations()
-            for problem in first_line_report(picture, screen_rect(session, form, MEMO1), session.screen_size):
+            memo = laid_out_rect(session.client_geometry(form), MEMO1)
+            for problem in first_line_report(picture, memo, session.screen_size):
                 expect.true(problem, False, None)
             expect.done()
     return journey_body
@@ -178,6 +228,10 @@ JOURNEYS = {
     "screen_1024x600": screen_size(1024, 600),
     "screen_800x600": screen_size(800, 600),
     "screen_640x480": screen_size(640, 480),
+    "screen_1024x600_scale_factor_1_5": screen_size(1024, 600, 1.5, extra_env={"QT_SCALE_FACTOR": "1.5"}),
+    "screen_1024x600_xft_dpi_120": screen_size(1024, 600, 1.25, dpi=120),
+    "screen_640x480_scale_factor_1_5": screen_size(640, 480, 1.5, extra_env={"QT_SCALE_FACTOR": "1.5"}),
+    "screen_640x480_scale_factor_2": screen_size(640, 480, 2, extra_env={"QT_SCALE_FACTOR": "2"}),
     "twice_the_resolution": twice_the_resolution,
     "sixteen_bit": sixteen_bit(compositor=False),
     "sixteen_bit_composited": sixteen_bit(compositor=True),

@@ -413,7 +413,8 @@ class XSession:
                             f"Xvfb (process {server.pid}) answering on display {self.display}",
                             describe=lambda _: "another server or none")
         self._root = self._x.screen().root
-        self._layout = PixelLayout(self._x)
+        # Read at the first picture: a journey may run a server of colours no picture is read of.
+        self._layout = None
 
     def _start_window_manager(self):
         # Openbox names itself on the root window before it has loaded its theme and
@@ -720,6 +721,13 @@ class XSession:
             raise JourneyFailure(f"window {window:#x} did not answer a ping within {timeout} s")
         return seconds
 
+    def move_request(self, window, x, y):
+        """The request a pager or a desktop's key to move a window makes
+        (_NET_MOVERESIZE_WINDOW): the client's outer top-left corner to (x, y)."""
+        static_gravity, x_given, y_given, from_pager = 10, 1 << 8, 1 << 9, 2 << 12
+        self._client_message(window, "_NET_MOVERESIZE_WINDOW", [static_gravity | x_given | y_given | from_pager, x, y],
+                             to_root=True)
+
     def activate(self, window):
         """The activation request a pager makes (_NET_ACTIVE_WINDOW), as xdotool's windowactivate."""
         self._client_message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0], to_root=True)
@@ -808,6 +816,7 @@ class XSession:
         """The whole screen as the X server holds it."""
         geometry = self._root.get_geometry()
         picture = self._root.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
+        self._layout = self._layout or PixelLayout(self._x)
         return Image.from_server(geometry.width, geometry.height, picture.data, self._layout)
 
 

@@ -74,6 +74,57 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"At120PixelsPerInch", "DejaVu Sans", 120, 16, -14, {921, 685}, {43, 64, 833, 225}, -25}),
     [](const testing::TestParamInfo<ScaleCase> &info) { return std::string(info.param.name); });
 
+struct RoomCase
+{
+    QSize room;
+    QSize clientSize;
+    QRect memoBounds;
+    int memoFontHeight;
+};
+
+// Laid out for one room after another, the form is each time what the stored layout gives
+// for that room: a room it fits in gives the size it has at its own scale again, to the pixel.
+TEST(FormFitTest, LaidOutForEachRoomFromTheStoredLayout)
+{
+    const QString text = QStringLiteral(R"(object Form1: TForm1
+  ClientHeight = 514
+  ClientWidth = 691
+  Font.Height = -11
+  Font.Name = 'DejaVu Sans'
+  PixelsPerInch = 96
+  TextHeight = 12
+  object Memo1: TMemo
+    Left = 32
+    Top = 48
+    Width = 625
+    Height = 169
+    Font.Height = -19
+    Font.Name = 'Liberation Sans'
+  end
+end
+)");
+    TestForm form;
+    readForm(form, DfmParser::parse(text));
+    form.scaleToScreen(96);
+    auto *memo = dynamic_cast<TMemo *>(form.FindComponent(QStringLiteral("Memo1")));
+    ASSERT_TRUE(memo);
+    const std::vector<RoomCase> rooms{
+        {{1278, 1003}, {749, 557}, {35, 52, 677, 183}, -21},
+        {{638, 459}, {617, 459}, {29, 43, 558, 151}, -17},
+        {{680, 385}, {518, 385}, {24, 36, 468, 127}, -14},
+        {{638, 459}, {617, 459}, {29, 43, 558, 151}, -17},
+        {{749, 557}, {749, 557}, {35, 52, 677, 183}, -21},
+    };
+    for (const RoomCase &row : rooms) {
+        form.fitLayoutInto(row.room);
+        SCOPED_TRACE(testing::Message() << "room " << row.room.width() << "x" << row.room.height());
+        EXPECT_EQ(QSize(form.ClientWidth(), form.ClientHeight()), row.clientSize);
+        EXPECT_EQ(memo->BoundsRect(), row.memoBounds);
+        EXPECT_EQ(memo->Font().Height, row.memoFontHeight);
+        EXPECT_EQ(form.Font().Height, -11) << "the window font follows the resolution alone";
+    }
+}
+
 constexpr const char *colourLayout = R"(object Form1: TForm1
   ClientHeight = 120
   ClientWidth = 200

@@ -1,6 +1,8 @@
+#include "TControl.h"
 #include "WorkAreaFit.h"
 
 #include <QRect>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -35,5 +37,46 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"BelowAPanelAtTheTop", {0, 150, 1280, 874}, {200, 150}},
                     PlacementCase{"LargerBesideAPanelOnTheLeft", {64, 24, 576, 456}, {64, 24}}),
     [](const testing::TestParamInfo<PlacementCase> &info) { return std::string(info.param.name); });
+
+struct ScaleCase
+{
+    const char *name;
+    WorkAreaFit::Scale described;
+    QSize room;
+    WorkAreaFit::Scale fitting;
+    QSize client;
+};
+
+class FittingScaleTest : public testing::TestWithParam<ScaleCase>
+{
+};
+
+// The layout stores a client area of 691 x 514; the room is what the work area leaves it
+// inside the window's frame.
+TEST_P(FittingScaleTest, TheDescribedScaleWhereItFitsElseTheLargestThatFits)
+{
+    const ScaleCase &row = GetParam();
+    const WorkAreaFit::Scale scale = WorkAreaFit::fittingScale(row.described, QSize(691, 514), row.room);
+    EXPECT_EQ(scale, row.fitting) << scale.multiplier << "/" << scale.divider;
+    const QSize client(TControl::scaleValue(691, scale.multiplier, scale.divider),
+                       TControl::scaleValue(514, scale.multiplier, scale.divider));
+    EXPECT_EQ(client, row.client);
+    const bool least = row.fitting == WorkAreaFit::Scale{1, 4};
+    EXPECT_TRUE(least || (client.width() <= row.room.width() && client.height() <= row.room.height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, FittingScaleTest,
+    testing::Values(ScaleCase{"LargeScreen", {13, 12}, {1278, 1003}, {13, 12}, {749, 557}},
+                    ScaleCase{"ExactlyTheDescribedSize", {13, 12}, {749, 557}, {13, 12}, {749, 557}},
+                    ScaleCase{"UnscaledLayoutThatFits", {12, 12}, {800, 600}, {1, 1}, {691, 514}},
+                    ScaleCase{"OnePixelTooNarrow", {13, 12}, {748, 557}, {748, 691}, {748, 556}},
+                    ScaleCase{"OnePixelTooLow", {13, 12}, {749, 556}, {556, 514}, {747, 556}},
+                    ScaleCase{"Screen640x480", {13, 12}, {638, 459}, {459, 514}, {617, 459}},
+                    ScaleCase{"Screen1024x600AtOneAndAHalf", {13, 12}, {680, 385}, {385, 514}, {518, 385}},
+                    ScaleCase{"NarrowAndTall", {13, 12}, {500, 1000}, {500, 691}, {500, 372}},
+                    ScaleCase{"TwiceTheTextHeightOnALargeScreen", {26, 12}, {1918, 1418}, {26, 12}, {1497, 1114}},
+                    ScaleCase{"NoRoomAtAll", {13, 12}, {0, -20}, {1, 4}, {173, 129}}),
+    [](const testing::TestParamInfo<ScaleCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -38,7 +38,7 @@ TForm::TForm(QWidget *owner)
     , m_mouse(*this, [this](const QPoint &pos) { return controlAt(pos); })
     , m_focusOrder(*this)
     , m_keys(*this, m_focusOrder, m_mouse, [this](const TGraphicControl &control) { return isShowing(&control); })
-    , m_workAreaFit(*this)
+    , m_workAreaFit(*this, [this](const QSize &clientRoom) { fitLayoutInto(clientRoom); })
     , m_hints(std::make_unique<HintController>(this))
 {
     TControl::setVisible(false);
@@ -119,19 +119,49 @@ void TForm::applyBiDiMode(bool systemIsRightToLeft)
 
 void TForm::scaleToScreen(int pixelsPerInch)
 {
-    if (pixelsPerInch != m_pixelsPerInch) {
-        TFont font = Font();
-        font.Height = scaleValue(font.Height, pixelsPerInch, m_pixelsPerInch);
-        setFont(font);
-        m_pixelsPerInch = pixelsPerInch;
-    }
-    const int measured = measureTextHeight(Font());
-    if (measured == m_textHeight)
+    const WorkAreaFit::Scale described = describedScale(pixelsPerInch);
+    layOut(pixelsPerInch, described);
+    m_textHeight = described.multiplier;
+}
+
+void TForm::fitLayoutInto(const QSize &clientRoom)
+{
+    if (!m_scaled || !m_stored)
         return;
-    for (TControl *control : Controls())
-        control->scaleBy(measured, m_textHeight);
-    setClientSize(scaleValue(ClientWidth(), measured, m_textHeight), scaleValue(ClientHeight(), measured, m_textHeight));
-    m_textHeight = measured;
+    const int pixelsPerInch = qRound(screen()->logicalDotsPerInchY());
+    layOut(pixelsPerInch, WorkAreaFit::fittingScale(describedScale(pixelsPerInch), m_stored->clientSize, clientRoom));
+}
+
+WorkAreaFit::Scale TForm::describedScale(int pixelsPerInch) const
+{
+    TFont font = Font();
+    font.Height = scaleValue(m_stored->fontHeight, pixelsPerInch, m_stored->pixelsPerInch);
+    return {measureTextHeight(font), m_stored->textHeight};
+}
+
+void TForm::layOut(int pixelsPerInch, WorkAreaFit::Scale scale)
+{
+    if (pixelsPerInch == m_pixelsPerInch && scale == m_scale)
+        return;
+    TFont font = Font();
+    font.Height = scaleValue(m_stored->fontHeight, pixelsPerInch, m_stored->pixelsPerInch);
+    setFont(font);
+    m_pixelsPerInch = pixelsPerInch;
+    // Every time from the stored numbers, so that rounding never adds up.
+    for (const StoredControl &stored : m_stored->controls) {
+        TControl &control = *stored.control;
+        control.setBounds(stored.bounds.x(), stored.bounds.y(), stored.bounds.width(), stored.bounds.height());
+        if (!control.ParentFont()) {
+            TFont controlFont = control.Font();
+            controlFont.Height = stored.fontHeight;
+            control.setFont(controlFont);
+        }
+        control.scaleBy(scale.multiplier, scale.divider);
+    }
+    // Where the window is: the place it was given may be one the user has moved it from.
+    setBounds(x(), y(), scaleValue(m_stored->clientSize.width(), scale.multiplier, scale.divider),
+              scaleValue(m_stored->clientSize.height(), scale.multiplier, scale.divider));
+    m_scale = scale;
 }
 
 int TForm::measureTextHeight(const TFont &font)
@@ -142,6 +172,9 @@ int TForm::measureTextHeight(const TFont &font)
 
 void TForm::finishReading()
 {
+    m_stored = StoredLayout{QSize(ClientWidth(), ClientHeight()), Font().Height, m_pixelsPerInch, m_textHeight, {}};
+    for (TControl *control : Controls())
+        m_stored->controls.push_back({control, control->BoundsRect(), control->Font().Height});
     if (m_scaled)
         scaleToScreen(qRound(screen()->logicalDotsPerInchY()));
 }
@@ -185,6 +218,8 @@ void TForm::destroyComponent(TComponent *component)
         return;
     m_components.erase(found);
     if (auto *control = dynamic_cast<TControl *>(component)) {
+        if (m_stored)
+            std::erase_if(m_stored->controls, [control](const StoredControl &stored) { return stored.control == control; });
         m_mouse.forget(control);
         m_keys.forget(control);
         m_hints->cancel();

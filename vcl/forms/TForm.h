@@ -51,8 +51,9 @@ struct TFieldAddress
 // components: windowed controls as Qt children, everything else here. It paints its
 // painted controls, hands the mouse to its MouseRouter, Tab to its FocusOrder and the keys
 // that press a face to its ButtonKeys, shows the painted controls' hints, and fits itself
-// into the work area as it shows (WorkAreaFit). A painted control that can hold the focus,
-// marked TabStop, is a stop of the focus after the windowed controls while it shows.
+// into its screen's work area (WorkAreaFit), laid out smaller where it does not fit there. A
+// painted control that can hold the focus, marked TabStop, is a stop of the focus after the
+// windowed controls while it shows.
 class TForm : public QWidget, public TWinControl
 {
 public:
@@ -98,6 +99,10 @@ public:
     // then measured differs from TextHeight every control and the client size are
     // scaled by measured / TextHeight.
     void scaleToScreen(int pixelsPerInch);
+    // As scaleToScreen for the form's screen, unless the client area would then not fit
+    // the room: then the layout is scaled by the largest factor that fits. Each time from
+    // the layout as stored. Nothing where Scaled is false.
+    void fitLayoutInto(const QSize &clientRoom);
     // The height, internal leading included, of "0" in the font.
     static int measureTextHeight(const TFont &font);
 
@@ -168,6 +173,24 @@ protected:
     void bidiModeChanged() override;
 
 private:
+    // The layout as read, before any scaling.
+    struct StoredControl
+    {
+        TControl *control;
+        QRect bounds;
+        int fontHeight;
+    };
+    struct StoredLayout
+    {
+        QSize clientSize;
+        int fontHeight = 0;
+        int pixelsPerInch = 96;
+        int textHeight = 12;
+        std::vector<StoredControl> controls;
+    };
+
+    WorkAreaFit::Scale describedScale(int pixelsPerInch) const;
+    void layOut(int pixelsPerInch, WorkAreaFit::Scale scale);
     void firstActivation();
     void updateWindowFlags();
     void showOpacityAgain();
@@ -184,6 +207,9 @@ private:
     int m_pixelsPerInch = 96;
     int m_textHeight = 12;
     bool m_scaled = true;
+    // Once the layout is read.
+    std::optional<StoredLayout> m_stored;
+    WorkAreaFit::Scale m_scale;
     bool m_activated = false;
     bool m_opacityShown = false;
     bool m_keyboardUsed = false;

@@ -11,8 +11,9 @@
 
 #include <algorithm>
 
-WorkAreaFit::WorkAreaFit(TWinControl &window)
+WorkAreaFit::WorkAreaFit(TWinControl &window, LayOut layOut)
     : m_window(window)
+    , m_layOut(std::move(layOut))
 {
 }
 
@@ -27,10 +28,32 @@ QPoint WorkAreaFit::fittedTopLeft(const QRect &frame, const QRect &workArea)
                   fitted(frame.y(), frame.height(), workArea.y(), workArea.height()));
 }
 
+WorkAreaFit::Scale WorkAreaFit::fittingScale(Scale described, const QSize &stored, const QSize &room)
+{
+    const auto scaled = [](int value, Scale scale) {
+        return (2 * qint64(value) * scale.multiplier + scale.divider) / (2 * qint64(scale.divider));
+    };
+    if (scaled(stored.width(), described) <= room.width() && scaled(stored.height(), described) <= room.height())
+        return described;
+    const auto below = [](Scale a, Scale b) {
+        return qint64(a.multiplier) * b.divider < qint64(b.multiplier) * a.divider;
+    };
+    const Scale byWidth{room.width(), stored.width()};
+    const Scale byHeight{room.height(), stored.height()};
+    const Scale fitting = below(byWidth, byHeight) ? byWidth : byHeight;
+    const Scale least{1, 4};
+    return below(fitting, least) ? least : fitting;
+}
+
 void WorkAreaFit::windowShown()
 {
+    QWindow *window = m_window.widget()->windowHandle();
+    m_framed = false;
+    m_place = QPoint(m_window.Left(), m_window.Top());
     fit();
-    m_window.widget()->windowHandle()->installEventFilter(this);
+    window->installEventFilter(this);
+    connect(window, &QWindow::screenChanged, this, &WorkAreaFit::followScreen, Qt::UniqueConnection);
+    followScreen(window->screen());
 }
 
 bool WorkAreaFit::eventFilter(QObject *watched, QEvent *event)
@@ -40,21 +63,47 @@ bool WorkAreaFit::eventFilter(QObject *watched, QEvent *event)
     if (watched == window && event->type() == QEvent::Expose && window->isExposed()) {
         window->removeEventFilter(this);
         fit();
+        m_framed = true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void WorkAreaFit::followScreen(QScreen *screen)
+{
+    disconnect(m_workAreaChanges);
+    m_workAreaChanges = connect(screen, &QScreen::availableGeometryChanged, this, &WorkAreaFit::fit);
+    // Once Qt has taken the new screen's scale for the window's geometry.
+    if (m_framed)
+        QMetaObject::invokeMethod(this, &WorkAreaFit::fit, Qt::QueuedConnection);
 }
 
 void WorkAreaFit::fit()
 {
     QWidget *widget = m_window.widget();
     const QMargins margins = windowFrameMargins(widget->windowHandle());
-    const QRect frame = widget->geometry().marginsAdded(margins);
-    const QPoint topLeft = fittedTopLeft(QRect(QPoint(m_window.Left(), m_window.Top()), frame.size()),
-                                         widget->screen()->availableGeometry());
-    if (topLeft == frame.topLeft())
-        return;
+    QRect workArea = widget->screen()->availableGeometry();
+    // At a scale of a fraction, Qt rounds a window's screen pixels up: half a pixel more
+    // would leave the screen.
+    const qreal ratio = widget->windowHandle()->devicePixelRatio();
+    if (ratio != qRound(ratio))
+        workArea.adjust(0, 0, -1, -1);
+    // Where the window is now once framed, in the scale of the screen it is on.
+    const QPoint place = m_framed ? widget->windowHandle()->geometry().topLeft() - QPoint(margins.left(), margins.top())
+                                  : m_place;
+    // Once framed, the window stands where Qt has it (the user may have moved it), so that
+    // moving it from there moves it by the frame Qt knows.
+    if (m_framed)
+        m_window.setBounds(widget->x(), widget->y(), m_window.Width(), m_window.Height());
+    m_layOut(workArea.size().shrunkBy(margins));
+    const QSize client = widget->size();
+    const QPoint topLeft = fittedTopLeft(QRect(place, client.grownBy(margins)), workArea);
     m_window.setBounds(topLeft.x(), topLeft.y(), m_window.Width(), m_window.Height());
     // Placed by its client area: Qt's own figure of the frame can be that of a frame still
     // being built.
-    widget->setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), widget->size()));
+    const QRect placed(topLeft + QPoint(margins.left(), margins.top()), client);
+    if (placed != widget->geometry())
+        widget->setGeometry(placed);
+    else if (placed != widget->windowHandle()->geometry())
+        // Come to a screen of another scale, the window kept its size in screen pixels.
+        widget->windowHandle()->setGeometry(placed);
 }

@@ -1,6 +1,7 @@
 #include "WindowFrame.h"
 
 #include <QGuiApplication>
+#include <QtMath>
 #include <QWindow>
 
 #ifdef VCL_HAS_XCB
@@ -32,9 +33,11 @@ std::optional<QMargins> publishedFrameExtents(const QWindow *window)
     if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16)
         return std::nullopt;
     // Screen pixels; the window's geometry is in Qt's, which QT_SCALE_FACTOR makes larger.
+    // A part of one of Qt's pixels counts whole, so that the window with its frame fits
+    // where this says it does.
     const auto *extents = static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
     const qreal ratio = window->devicePixelRatio();
-    const auto logical = [ratio](uint32_t pixels) { return qRound(pixels / ratio); };
+    const auto logical = [ratio](uint32_t pixels) { return qCeil(pixels / ratio - 1e-9); };
     return QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3]));
 }
 
