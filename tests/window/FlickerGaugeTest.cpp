@@ -14,7 +14,6 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleHints>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -123,12 +123,23 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
     }
     EXPECT_TRUE(stays(clMaroon, 300)) << "no flicker before question 1 is answered";
 
-    // Every change of the window's colour that a paint shows.
-    std::vector<TColor> shownColours;
-    EventSpy colourSpy(&form());
-    colourSpy.onEvent = [&](QEvent::Type type) {
-        if (type == QEvent::Paint && (shownColours.empty() || shownColours.back() != form().Color()))
-            shownColours.push_back(form().Color());
+    // Every colour the window is given (the options take it at once, each a new palette)
+    // and every colour that a paint of the window shows, in order.
+    struct Seen
+    {
+        bool painted;
+        TColor colour;
+    };
+    std::vector<Seen> seen;
+    EventSpy paintSpy(&form());
+    paintSpy.onEvent = [&](QEvent::Type type) {
+        if (type == QEvent::Paint)
+            seen.push_back({true, form().Color()});
+    };
+    EventSpy givenSpy(form().rb1);
+    givenSpy.onEvent = [&](QEvent::Type type) {
+        if (type == QEvent::PaletteChange)
+            seen.push_back({false, form().Color()});
     };
 
     // Each event counted as it comes.
@@ -153,17 +164,30 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
     ASSERT_TRUE(becomes(clRed)) << "the first event";
     EXPECT_GE(clock.elapsed(), 95) << "the first event comes one interval after the start";
     ASSERT_TRUE(QTest::qWaitFor([&] { return maroonEvents >= 6; }, 3000));
-    // Every event's colour reached the screen before the next event came.
-    const auto shownRed = std::count(shownColours.begin(), shownColours.end(), clRed);
-    const auto shownMaroon = std::count(shownColours.begin(), shownColours.end(), clMaroon);
-    EXPECT_EQ(shownRed, redEvents);
-    EXPECT_EQ(shownMaroon, maroonEvents + (shownColours.front() == clMaroon ? 1 : 0));
+    // Every colour given reached the screen before the next one was given.
+    TColor given = clMaroon;
+    bool shown = true;
+    int changes = 0;
+    for (const Seen &step : seen) {
+        if (step.painted) {
+            shown = shown || step.colour == given;
+        } else if (step.colour != given) {
+            EXPECT_TRUE(shown) << "colour change " << changes << " was never painted";
+            given = step.colour;
+            shown = false;
+            ++changes;
+        }
+    }
+    EXPECT_GE(changes, 2) << "red and maroon given";
 
-    // Which timer sets which colour.
-    form().Timer1->OnTimer()(form().Timer1);
-    EXPECT_EQ(form().Color(), clRed);
-    form().Timer2->OnTimer()(form().Timer2);
-    EXPECT_EQ(form().Color(), clMaroon);
+    // Which timer sets which colour: either alone keeps the window in its colour.
+    form().Timer2->setEnabled(false);
+    EXPECT_TRUE(becomes(clRed));
+    EXPECT_TRUE(stays(clRed, 300));
+    form().Timer2->setEnabled(true);
+    form().Timer1->setEnabled(false);
+    EXPECT_TRUE(becomes(clMaroon));
+    EXPECT_TRUE(stays(clMaroon, 300));
 }
 
 TEST_F(FlickerTest, AnEventThatSetsTheColourShownDoesNotRepaint)
@@ -498,18 +522,23 @@ TEST_F(FlickerTest, GaugeShowsANewValueAfterItWasPainted)
     expectGauge(picture().copy(bounds), ExpectedGauge(*form().Gauge1, 110), "then 110");
 }
 
-// Qt supplies no timer to an object whose thread has no event loop: Timer1 is moved to a
-// thread whose loop has ended, and the system then refuses it at step 2.
+// Qt supplies no timer to an object whose thread has no event loop: Timer1 is replaced by a
+// timer of the same settings made on such a thread, which the system then refuses at step 2.
 class TimerRefusal : public FlickerTest
 {
 protected:
     void SetUp() override
     {
         FlickerTest::SetUp();
-        m_ended.start();
-        m_ended.quit();
-        ASSERT_TRUE(m_ended.wait(5000));
-        form().Timer1->moveToThread(&m_ended);
+        std::unique_ptr<TTimer> refused;
+        std::thread([&] { refused = std::make_unique<TTimer>(); }).join();
+        TTimer *stored = form().Timer1;
+        refused->Name = stored->Name;
+        refused->setEnabled(false);
+        refused->setInterval(stored->Interval());
+        refused->setOnTimer(stored->OnTimer());
+        form().Timer1 = static_cast<TTimer *>(form().insertComponent(std::move(refused)));
+        form().destroyComponent(stored);
         m_title = Application->Title();
         Application->setTitle(QStringLiteral("Жуткомер!"));
     }
@@ -559,7 +588,6 @@ protected:
     }
 
 private:
-    QThread m_ended;
     QString m_title;
 };
 

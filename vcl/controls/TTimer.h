@@ -5,11 +5,10 @@
 
 #include <memory>
 
-class QThread;
-
 // A periodic timer: while Enabled, with a positive Interval and OnTimer assigned, it
-// calls OnTimer on its thread's event loop every Interval milliseconds, the first time
-// one interval after the start. Destroying it stops it for good.
+// calls OnTimer on the event loop of the thread that created it every Interval
+// milliseconds, the first time one interval after the start. Destroying it stops it for
+// good. In a thread without an event loop the system supplies no timer.
 class TTimer : public TComponent
 {
 public:
@@ -28,13 +27,6 @@ public:
     // Whether a system timer is running for it.
     bool isRunning() const { return m_timerId != 0; }
 
-    // The thread whose event loop runs the system timer and calls OnTimer: the one that
-    // created the timer, unless moved. Moving works as QObject::moveToThread, from the
-    // current thread; a running timer goes along. In a thread without an event loop the
-    // system supplies no timer.
-    QThread *thread() const;
-    void moveToThread(QThread *thread);
-
     bool readProperty(const DfmProperty &property) override;
     bool assignEvent(const QString &eventName, const TMethod &method) override;
 
@@ -43,10 +35,6 @@ private:
 
     void updateTimer();
     void stopTimer();
-    void timerFired(int timerId);
-    void periodElapsed();
-    void retryElapsed();
-    void waitForTurn();
     void deliver();
 
     std::unique_ptr<Receiver> m_receiver;
@@ -54,6 +42,4 @@ private:
     int m_interval = 1000;
     TNotifyEvent m_onTimer;
     int m_timerId = 0;
-    int m_retryId = 0;
-    bool m_pending = false;
 };

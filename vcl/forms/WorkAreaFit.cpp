@@ -87,13 +87,13 @@ void WorkAreaFit::fit()
     const qreal ratio = widget->windowHandle()->devicePixelRatio();
     if (ratio != qRound(ratio))
         workArea.adjust(0, 0, -1, -1);
-    // Where the window is now once framed, in the scale of the screen it is on.
-    const QPoint place = m_framed ? widget->windowHandle()->geometry().topLeft() - QPoint(margins.left(), margins.top())
-                                  : m_place;
-    // Once framed, the window stands where Qt has it (the user may have moved it), so that
-    // moving it from there moves it by the frame Qt knows.
-    if (m_framed)
+    QPoint place = m_place;
+    if (m_framed) {
+        // Where the window is now (the user may have moved it), in the scale of its screen;
+        // and the form put where Qt has it, so that a move from there goes by the frame Qt knows.
+        place = widget->windowHandle()->geometry().topLeft() - QPoint(margins.left(), margins.top());
         m_window.setBounds(widget->x(), widget->y(), m_window.Width(), m_window.Height());
+    }
     m_layOut(workArea.size().shrunkBy(margins));
     const QSize client = widget->size();
     const QPoint topLeft = fittedTopLeft(QRect(place, client.grownBy(margins)), workArea);

@@ -91,9 +91,11 @@ std::optional<TMethod> TForm1::MethodAddress(const QString &name) const
     if (name == QLatin1String("SpeedButton2MouseUp"))
         return TMouseEvent(std::bind(&TForm1::SpeedButton2MouseUp, self, _1, _2, _3, _4, _5));
     if (name == QLatin1String("Timer1Timer"))
-        return TNotifyEvent(std::bind(&TForm1::Timer1Timer, self, _1));
+        return m_flickerTurns.inTurn(std::bind(&TForm1::Timer1Timer, self, _1),
+                                     [self] { return self->Timer1 && self->Timer1->isRunning(); });
     if (name == QLatin1String("Timer2Timer"))
-        return TNotifyEvent(std::bind(&TForm1::Timer2Timer, self, _1));
+        return m_flickerTurns.inTurn(std::bind(&TForm1::Timer2Timer, self, _1),
+                                     [self] { return self->Timer2 && self->Timer2->isRunning(); });
     if (name == QLatin1String("FormActivate"))
         return TNotifyEvent(std::bind(&TForm1::FormActivate, self, _1));
     if (name == QLatin1String("SpeedButton1Click"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesktopAnimationSetting.h"
+#include "FlickerTurns.h"
 #include "FormOperations.h"
 #include "TForm.h"
 #include "TestRun.h"
@@ -29,6 +30,8 @@ protected:
 private:
     void paceFlicker(bool reduced);
 
+    // Declared before the timers' handlers are bound, which it keeps in turn.
+    mutable FlickerTurns m_flickerTurns;
     FormOperations m_operations{*this, *this};
     DesktopAnimationSetting m_animations;
     // Timer1's and Timer2's intervals as stored.
