@@ -6,6 +6,7 @@
 #include "FontConfigurationLoader.h"
 #include "PlatformChoice.h"
 #include "PlatformStartGuard.h"
+#include "PlatformTranslations.h"
 #include "RuntimeDirectory.h"
 #include "SessionBus.h"
 #include "StandardDescriptors.h"
@@ -47,6 +48,8 @@ int main(int, char *argv[])
     // Lets the desktop match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zhutkomer"));
     AccessibleFactory::install();
+    // The menus and buttons that Qt draws speak the user's language, as the platform's do.
+    const PlatformTranslations translations(QLocale::system());
     TApplication application;
     application.setTitle(QStringLiteral("Жуткомер!"));
     try {

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Face journeys: the answer face held and dragged out of the window, dropped by a right click,
-and the exit face that ends the program after the last answer.
+the exit face that ends the program after the last answer, and the hint of a face that the
+pointer enters straight onto.
 
 Which face shows is told by its picture: the screen's pixels in the faces' rectangle are
 compared with the two pictures of the resources folder.
@@ -193,8 +194,29 @@ def exit_after_last_answer(program, journey):
         print(f"program ended {1000 * (time.monotonic() - asked):.0f} ms after the click on the exit face")
 
 
+def hint_after_entering(program, journey):
+    """The pointer put at one go from outside the window onto the answer face, where it
+    rests with no move after it entered: the face's hint below it, every time."""
+    with XSession(journey) as session:
+        window = FacesWindow(session, program)
+        ready(window)
+        frame = session.frame_geometry(window.form)
+        x, y = window.press_point
+        starts = [(x, frame.bottom + 40), (frame.x - 40, y), (x, frame.y - 40)] * 2
+        for number, start in enumerate(starts, 1):
+            session.mouse_move(*start)
+            session.poll(session.popups, lambda popups: popups == [], SETTLE,
+                         f"no hint with the pointer outside, try {number}")
+            session.mouse_move(x, y)
+            hint = session.poll(session.popups,
+                                lambda popups: any(0 < p.y - y <= 40 and abs(p.x - x) <= 40 for p in popups),
+                                SETTLE, f"the hint below the pointer after entering from {start}, try {number}")
+            print(f"try {number}, entered from {start}: a hint at {hint}")
+
+
 JOURNEYS = {
     "faces_drag_out": drag_out,
+    "faces_hint_after_entering": hint_after_entering,
     "faces_right_click_drops": right_click_drops,
     "faces_exit_after_last_answer": exit_after_last_answer,
 }

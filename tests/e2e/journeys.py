@@ -11,7 +11,7 @@ import time
 import program_window as pw
 from accessibility import AccessibleSession
 from pixel_probe import PixelProbe
-from questionnaire import (CLOSING_MESSAGE, FACE, GAUGE, LAST, MAXIMUM, MEMO1, MEMO2, QUESTIONS, TestWindow,
+from questionnaire import (CLOSING_MESSAGE, FACE, GAUGE, LAST, MAXIMUM, MEMO1, MEMO2, MEMO3, QUESTIONS, TestWindow,
                            final_score_line, is_red, question_line)
 from xsession import SETTLE, Expectations, JourneyFailure, run_journeys
 
@@ -270,8 +270,8 @@ def typing_changes_only_the_screen(program, journey):
         window, expect = run.window, run.expect
         first, fifth_option = QUESTIONS[0], 5
         window.choose(fifth_option)
-        # Return alone answers, as the default button; Shift+Return breaks the line.
-        type_into(run, MEMO1, [" 110 maniac", "key:shift+Return", "99"])
+        # Return breaks the line, as Shift+Return does.
+        type_into(run, MEMO1, [" 110 maniac", "key:Return", "99"])
         type_into(run, MEMO2, ["7"])
         typed = first.text + " 110 maniac\n99"
         expect.equal("question 1 with typed text", run.wait_text(window.memo1, typed, "typed text"), typed)
@@ -292,6 +292,11 @@ def typing_changes_only_the_screen(program, journey):
         # "5) Всё", the 1 of question 2 left open, "1) Да" to question 17.
         score = first.highest_points + 1 + QUESTIONS[16].highest_points
         window.check_final_screen(expect, score)
+        # With the exit face on screen, Return in the score's box is a line break too.
+        type_into(run, MEMO3, ["key:Return", "key:KP_Enter", "ok"])
+        typed = final_score_line(score) + "\n\nok"
+        expect.equal("the score line with typed lines", run.wait_text(window.memo3, typed, "typed lines"), typed)
+        expect.true("the program runs after Return in the score's box", run.program.running(), "ended")
         run.leave_by_exit_face()
         expect.done()
 

@@ -237,13 +237,13 @@ def wait_focus(session, window, expected, what):
 
 def keyboard_keys(choice, number):
     """The keys that answer a question from the keyboard, the focus on the question: an
-    option chosen with Tab and the arrows, then Return; with no option, Return in the
-    question's box at even questions, and Shift+Tab round to the answer face, then Space, at
-    odd ones."""
+    option chosen with Tab and the arrows, then Return; with no option, Tab to the first
+    option and Return there at even questions, and Shift+Tab round to the answer face, then
+    Space, at odd ones."""
     if choice:
         return ["Tab"] + ["Down"] * (choice - 1) + ["Return"]
     if number % 2 == 0:
-        return ["Return"]
+        return ["Tab", "Return"]
     return ["shift+Tab", "space"]
 
 
@@ -257,6 +257,8 @@ def keyboard_move(session, window, choice, number):
                      lambda checked: checked == [caption], SETTLE, f"option {choice} of question {number} checked")
     elif keys[-1] == "space":
         wait_focus(session, window, ANSWER_FACE, f"the answer face focused by Shift+Tab at question {number}")
+    else:
+        wait_focus(session, window, window.options()[0].name, f"the first option focused by Tab at question {number}")
     session.key(keys[-1])
 
 
@@ -378,7 +380,7 @@ def events_as_they_arrive(program, journey):
         arrives("the focus on question 3", focused_on("text", QUESTIONS[2].text))
         for number in range(3, LAST + 1):
             window.wait_question(number)
-            session.key("Return")
+            session.key("Tab", "Return")
         score = final_score_line(expected_score({}))
         arrives("the score's text", inserted(score))
         arrives("the focus on the score", focused_on("text", score))
@@ -393,6 +395,40 @@ def events_as_they_arrive(program, journey):
         print(f"{len(seen)} events; the first and last focus and text events:")
         for line in told[:12] + ["..."] + told[-3:]:
             print("  " + line)
+    expect.done()
+
+
+# A text box's context menu in Debian's Russian translation of Qt.
+RUSSIAN_MENU = ["Отменить действие", "Вырезать", "Копировать", "Вставить", "Удалить", "Выделить всё"]
+
+
+def context_menu_in_the_users_language(program, journey):
+    """Under a Russian locale a text box's context menu, which Qt draws, reads in Russian as a
+    screen reader hears it, and its Undo takes back what was typed."""
+    expect = Expectations()
+    with AccessibleSession(journey) as session:
+        session.start_program(program, extra_env={"LANG": "ru_RU.UTF-8"})
+        reader = ScreenReader(session)
+        window = Window(reader, reader.application())
+        session.find_window(pw.TITLE)
+        question = QUESTIONS[0].text
+        wait_focus(session, window, question, "the first question focused at the start")
+        session.key("ctrl+End")
+        session.type_text(" ab")
+        session.poll(lambda: focused(window), lambda seen: seen == [question + " ab"], SETTLE, "the typed text")
+        reader.listen("object:state-changed:focused")
+        session.key("Menu", "Down")
+        item = reader.wait_event("a menu item's focus", lambda e: e.detail1 == 1 and role(e.source) == "menu item").source
+        items = [child for child in children(item.parent) if role(child) == "menu item"]
+        print(f"the context menu as a screen reader hears it: {[child.name for child in items]}, "
+              f"{item.name!r} focused")
+        # Each name with its shortcut after a tab.
+        expect.equal("the context menu's items", [child.name.split("\t")[0] for child in items], RUSSIAN_MENU)
+        expect.equal("the item focused first", item.name.split("\t")[0], RUSSIAN_MENU[0])
+        session.key("Return")
+        wait_focus(session, window, question, "the question as it was after the menu's Undo")
+        session.key("Tab", "Return")
+        window.wait_question(2)
     expect.done()
 
 
@@ -536,6 +572,8 @@ def orca_whole_test(program, journey):
                                   contains(CAPTIONS[(number, choice)]), said)
             elif keys[-1] == "space":
                 session.wait_said(f"Orca saying the answer face at question {number}", contains(ANSWER_FACE), said)
+            else:
+                session.wait_said(f"Orca saying the first option of question {number}", contains("1) "), said)
             session.key(keys[-1])
             if number < LAST:
                 session.wait_said(f"Orca saying question {number + 1}", contains(QUESTIONS[number].text), said)
@@ -561,6 +599,7 @@ JOURNEYS = {
     "events_as_they_arrive": events_as_they_arrive,
     "orca_whole_test": orca_whole_test,
     "keyboard_whole_test": keyboard_whole_test,
+    "context_menu_in_the_users_language": context_menu_in_the_users_language,
     "space_held": space_held,
 }
 

@@ -595,6 +595,21 @@ class XSession:
         except xerror.BadWindow:
             return False
 
+    def popups(self):
+        """The rectangles of the viewable override-redirect top-levels on the screen, such as
+        hints and menus (toolkits keep helper windows of their own off the screen)."""
+        found = []
+        for child in self._root.query_tree().children:
+            try:
+                attributes = child.get_attributes()
+            except xerror.BadWindow:
+                continue
+            if attributes.override_redirect and attributes.map_state == X.IsViewable:
+                geometry = self._geometry(child.id)
+                if geometry and geometry[0] + geometry[2] > 0 and geometry[1] + geometry[3] > 0:
+                    found.append(Rect(*geometry[:4]))
+        return found
+
     def _managed_and_viewable(self, window):
         state = self.property(window, "WM_STATE", "cardinal")
         return bool(self.shown(window) and state and state[0] == 1

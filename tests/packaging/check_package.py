@@ -18,6 +18,7 @@ from pathlib import Path
 
 ICON_SIZES = (32, 48, 64, 128, 256)
 RUNTIME_PACKAGES = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "qt6-wayland",
+                    "qt6-translations-l10n",
                     "fonts-dejavu-core", "fonts-liberation")
 TOOL_PACKAGES = {
     "desktop-file-validate": "desktop-file-utils",

@@ -5,6 +5,7 @@
 #include "TGauge.h"
 #include "TLabel.h"
 #include "TMemo.h"
+#include "TRadioButton.h"
 #include "TSpeedButton.h"
 
 #include <QAccessible>
@@ -96,8 +97,8 @@ class DefaultButtonTest : public ControlRolesTest, public testing::WithParamInte
 {
 };
 
-// Two pressable controls one over the other; Return in the text box presses the topmost one
-// marked Default that shows, and is the text box's own where there is none.
+// Two pressable controls one over the other; Return on an option presses the topmost one
+// marked Default that shows. In a text box Return is the box's own, a line break.
 TEST_P(DefaultButtonTest, ReturnInAWindowedControlPressesTheDefaultThatShows)
 {
     const DefaultCase &row = GetParam();
@@ -106,10 +107,16 @@ TEST_P(DefaultButtonTest, ReturnInAWindowedControlPressesTheDefaultThatShows)
     lower->Default = row.lowerDefault;
     upper->Default = row.upperDefault;
     upper->setVisible(row.upperVisible);
+    auto *option = static_cast<TRadioButton *>(form.insertComponent(std::make_unique<TRadioButton>()));
+    option->setBounds(0, 40, 300, 20);
     showAndActivate(form);
     memo()->setFocus(Qt::TabFocusReason);
-
     QTest::keyClick(memo(), Qt::Key_Return);
+    EXPECT_EQ(memo()->Lines(), (QStringList{"", ""})) << "a line break";
+    EXPECT_TRUE(lower->worked.empty() && upper->worked.empty()) << "nothing pressed from the text box";
+
+    option->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(option, Qt::Key_Return);
 
     const std::vector<std::string> pressed{"press", "release"};
     const std::string which = row.pressed;

@@ -4,8 +4,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -335,6 +338,112 @@ TEST_F(FullMemoTest, ACharacterOutsideTheBasicPlaneIsCutWhole)
         bring();
         EXPECT_EQ(memo->Text(), full) << how;
     }
+}
+
+// One level of undo, as the platform's edit box has: Ctrl+Z takes the latest change back, and
+// again brings it back.
+TEST_F(FullMemoTest, UndoTakesBackTheLatestChangeAndUndoAgainBringsItBack)
+{
+    const QString full = words(TMemo::MaxLength - 2);
+    const struct
+    {
+        const char *change;
+        QString before;
+        std::function<void()> make;
+        QString after;
+    } changes[] = {
+        {"a run of typing", "Memo1", [&] { QTest::keyClicks(memo, QStringLiteral("abc")); }, "Memo1abc"},
+        {"typing with a line break and a correction",
+         "Memo1",
+         [&] {
+             QTest::keyClicks(memo, QStringLiteral("ab"));
+             QTest::keyClick(memo, Qt::Key_Return);
+             QTest::keyClicks(memo, QStringLiteral("cx"));
+             QTest::keyClick(memo, Qt::Key_Backspace);
+         },
+         "Memo1ab\nc"},
+        {"a paste over a selection",
+         "Memo1",
+         [&] {
+             memo->moveCursor(QTextCursor::Start);
+             memo->moveCursor(QTextCursor::NextCharacter);
+             for (int i = 0; i < 3; ++i)
+                 memo->moveCursor(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+             paste(QStringLiteral("ANIAC"));
+         },
+         "MANIAC1"},
+        {"the whole text deleted", "Memo1",
+         [&] {
+             memo->selectAll();
+             QTest::keyClick(memo, Qt::Key_Delete);
+         },
+         ""},
+        {"the whole text cut", "Memo1",
+         [&] {
+             memo->selectAll();
+             QTest::keyClick(memo, Qt::Key_X, Qt::ControlModifier);
+         },
+         ""},
+        {"a paste cut to the maximum", full, [&] { paste(QStringLiteral("abcd")); }, full + "ab"},
+        {"an insertion by assistive technology", "Memo1", [&] { accessibleText()->insertText(1, QStringLiteral("++")); },
+         "M++emo1"},
+    };
+    for (const auto &change : changes) {
+        memo->setText(change.before);
+        memo->moveCursor(QTextCursor::End);
+        change.make();
+        ASSERT_EQ(memo->Text(), change.after) << change.change;
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(memo->Text(), change.before) << change.change << " undone";
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(memo->Text(), change.after) << change.change << " undone twice";
+    }
+}
+
+TEST_F(FullMemoTest, UndoGoesOneChangeBackAndNotPastTheProgramsText)
+{
+    EXPECT_FALSE(memo->CanUndo()) << "the text the program set";
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("Memo1"));
+
+    QTest::keyClicks(memo, QStringLiteral("ab"));
+    QTest::keyClick(memo, Qt::Key_Home);
+    QTest::keyClicks(memo, QStringLiteral("cd"));
+    ASSERT_EQ(memo->Text(), QStringLiteral("cdMemo1ab"));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("Memo1ab")) << "only the latest run of typing";
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("cdMemo1ab"));
+
+    memo->setText(QStringLiteral("next"));
+    EXPECT_FALSE(memo->CanUndo());
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("next")) << "nothing before the program's text";
+}
+
+TEST_F(FullMemoTest, TheContextMenusUndoIsTheBoxsOwn)
+{
+    const auto menuUndo = [this](bool expectEnabled) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), memo->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(memo->viewport(), &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << action->text();
+        ASSERT_FALSE(texts.isEmpty());
+        QAction *undo = menu->actions().first();
+        EXPECT_TRUE(undo->text().startsWith(QStringLiteral("&Undo"))) << texts.join(" | ").toStdString();
+        EXPECT_FALSE(texts.join(" ").contains(QStringLiteral("Redo"))) << "nothing to redo";
+        EXPECT_EQ(undo->isEnabled(), expectEnabled);
+        if (undo->isEnabled())
+            undo->trigger();
+        menu->close();
+    };
+    menuUndo(false);
+    QTest::keyClicks(memo, QStringLiteral("ab"));
+    menuUndo(true);
+    EXPECT_EQ(memo->Text(), QStringLiteral("Memo1"));
 }
 
 } // namespace

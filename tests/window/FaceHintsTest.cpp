@@ -6,6 +6,8 @@
 #include "HintWindow.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -94,6 +96,41 @@ TEST_F(FaceHintsTest, RestOnTheAnswerFaceShowsItsHintBelowThePointerForTheDispla
     QTest::mouseMove(&form(), emptyPoint(form()));
     QTest::mouseMove(&form(), rest);
     EXPECT_TRUE(waitForHint(answerHint));
+}
+
+// The pointer comes straight from outside the window onto a face and rests there.
+TEST_F(FaceHintsTest, RestAfterEnteringTheWindowStraightOntoAFaceShowsItsHint)
+{
+    const struct
+    {
+        const char *where;
+        void (*bringAbout)(TForm1 &form);
+        QPoint (*entered)(const TForm1 &form);
+        QString hint;
+    } entries[] = {
+        {"the answer face", [](TForm1 &) {}, faceCentre, answerHint},
+        {"the exit face after a right click",
+         [](TForm1 &form) { QTest::mouseClick(&form, Qt::RightButton, {}, faceCentre(form)); }, faceCentre, exitHint},
+        {"no face", [](TForm1 &) {}, emptyPoint, QString()},
+    };
+    QCursor::setPos(form().geometry().bottomRight() + QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form().underMouse(); }));
+    for (const auto &entry : entries) {
+        SCOPED_TRACE(entry.where);
+        entry.bringAbout(form());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&form(), &leave);
+        ASSERT_TRUE(shown().isEmpty());
+        // As the platform tells of the pointer put there at one go: it enters, and no
+        // move follows.
+        const QPoint pos = entry.entered(form());
+        QEnterEvent enter(pos, pos, global(pos));
+        QApplication::sendEvent(&form(), &enter);
+        if (entry.hint.isEmpty())
+            EXPECT_TRUE(nothingShownFor(800));
+        else
+            EXPECT_TRUE(waitForHint(entry.hint));
+    }
 }
 
 TEST_F(FaceHintsTest, DuringALeftPressTheUncoveredExitFaceHasItsHintUntilTheRelease)

@@ -1,5 +1,6 @@
-// The test taken with the keyboard: the keys that press the faces, Return as the default
-// button, where the focus goes after an answer, and the focus rectangle on a face.
+// The test taken with the keyboard: the keys that press the faces, Return on an option as
+// the default button and in a text box as a line break, where the focus goes after an
+// answer, and the focus rectangle on a face.
 #include "FaceTestSupport.h"
 #include "Form1Fixture.h"
 
@@ -9,7 +10,9 @@
 #include <QKeyEvent>
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
+#include <span>
 #include <string>
 
 namespace {
@@ -68,29 +71,99 @@ TEST_F(KeyboardTest, HoldingSpaceWithTheServersRepeatAnswersOnceAtTheRealRelease
     EXPECT_TRUE(form().SpeedButton2->Visible());
 }
 
-TEST_F(KeyboardTest, ReturnInATextBoxOrOnAnOptionPressesTheFaceThatShows)
+TEST_F(KeyboardTest, ReturnOnAnOptionPressesTheAnswerFace)
 {
-    const QString question1 = form().Memo1->Text();
-    QTest::keyClick(form().Memo1, Qt::Key_Return);
-    EXPECT_EQ(shownQuestionNo(form()), 2);
-    EXPECT_NE(form().Memo1->Text(), question1 + QLatin1Char('\n')) << "no line break typed";
-    EXPECT_EQ(QApplication::focusWidget(), form().Memo1);
-
     form().rb2->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form().rb2, Qt::Key_Space);
     ASSERT_TRUE(form().rb2->Checked());
     QTest::keyClick(form().rb2, Qt::Key_Return);
-    EXPECT_EQ(shownQuestionNo(form()), 3);
-    EXPECT_EQ(shownScore(form()), 0) << "question 1 unanswered and \"2) Нет\" add nothing";
+    EXPECT_EQ(shownQuestionNo(form()), 2);
+    EXPECT_EQ(shownScore(form()), 1) << "\"2) Прозрачность\" scores 1";
+    EXPECT_EQ(QApplication::focusWidget(), form().Memo1) << "the focus on the new question";
 
-    QTest::keyClick(form().Memo1, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(shownQuestionNo(form()), 3) << "Shift+Return is the text box's own";
-    EXPECT_EQ(form().Memo1->Text(), QStringLiteral("\nУ тебя было трудное детство ?")) << "a line break";
+    form().rb1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form().rb1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(shownQuestionNo(form()), 3) << "Enter on an option not chosen answers too";
+    EXPECT_EQ(shownScore(form()), 2) << "question 2 left open adds its 1";
+}
 
-    answerUntil(form(), 35);
-    form().Memo3->setFocus();
-    QTest::keyClick(form().Memo3, Qt::Key_Return);
-    EXPECT_FALSE(form().isVisible()) << "on the final screen the exit face shows, and Return leaves";
+struct Situation
+{
+    const char *name;
+    void (*bringAbout)(TForm1 &form);
+};
+
+// The exit face shows in all but the first.
+const Situation situations[] = {
+    {"with the answer face showing", [](TForm1 &) {}},
+    {"with the mouse holding the answer face",
+     [](TForm1 &form) { QTest::mousePress(&form, Qt::LeftButton, {}, faceCentre(form)); }},
+    {"after a right click on the answer face",
+     [](TForm1 &form) { QTest::mouseClick(&form, Qt::RightButton, {}, faceCentre(form)); }},
+    {"on the final screen", [](TForm1 &form) { answerUntil(form, 35); }},
+};
+
+void releaseTheMouse(TForm1 &form)
+{
+    if (form.captureControl())
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, emptyPoint(form));
+}
+
+// Return on an option presses only the answer face; where it does not show, nothing.
+TEST_F(KeyboardTest, NoReturnPressesTheExitFace)
+{
+    for (const Situation &situation : std::span(situations).subspan(1)) {
+        SCOPED_TRACE(situation.name);
+        TearDown();
+        SetUp();
+        situation.bringAbout(form());
+        ASSERT_TRUE(form().isShowing(form().SpeedButton1));
+        const int questionNo = shownQuestionNo(form());
+        // The options first: the text boxes take the keys as line breaks, the number's box too.
+        for (TWinControl *control : std::initializer_list<TWinControl *>{form().rb1, form().rb3, form().Memo1,
+                                                                         form().Memo2, form().Memo3}) {
+            QWidget *widget = control->widget();
+            if (!widget->isVisible())
+                continue;
+            widget->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(widget, Qt::Key_Return);
+            QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_TRUE(form().isVisible()) << control->Name.toStdString();
+            if (dynamic_cast<TRadioButton *>(control)) {
+                EXPECT_EQ(shownQuestionNo(form()), questionNo) << control->Name.toStdString();
+            }
+        }
+        releaseTheMouse(form());
+    }
+}
+
+// Return and Enter in a text box are the box's own keys, whatever shows and whatever holds
+// the mouse; the question on screen stays.
+TEST_F(KeyboardTest, ReturnInATextBoxBreaksTheLine)
+{
+    for (const Situation &situation : situations) {
+        SCOPED_TRACE(situation.name);
+        TearDown();
+        SetUp();
+        situation.bringAbout(form());
+        const QString question = form().Memo1->Text();
+        for (TMemo *memo : {form().Memo1, form().Memo2, form().Memo3}) {
+            if (!memo->isVisible())
+                continue;
+            memo->setFocus(Qt::MouseFocusReason);
+            memo->moveCursor(QTextCursor::End);
+            const QString before = memo->Text();
+            QTest::keyClicks(memo, QStringLiteral("a"));
+            QTest::keyClick(memo, Qt::Key_Return);
+            QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClicks(memo, QStringLiteral("b"));
+            EXPECT_EQ(memo->Text(), before + QStringLiteral("a\n\nb")) << memo->Name.toStdString();
+            EXPECT_EQ(form().Memo1->Text(), question + QStringLiteral("a\n\nb")) << memo->Name.toStdString();
+            EXPECT_TRUE(form().isVisible()) << memo->Name.toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), memo);
+        }
+        releaseTheMouse(form());
+    }
 }
 
 struct EarlierAnswer

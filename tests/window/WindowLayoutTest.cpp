@@ -282,6 +282,30 @@ TEST_F(OptionGroupTest, AtMostOneOptionChosenAndChoosingItAgainKeepsIt)
     EXPECT_EQ(form().Memo3->Text(), unscored) << "choosing starts nothing";
 }
 
+// As the platform's radio button, an option takes a click anywhere in its rectangle, which
+// reaches far right of a short caption such as "1) Да".
+TEST_F(OptionGroupTest, AClickAnywhereInTheRectangleChoosesTheOption)
+{
+    const struct
+    {
+        TRadioButton *TForm1::*option;
+        QPoint (*where)(const QRect &rect);
+    } clicks[] = {
+        {&TForm1::rb1, [](const QRect &rect) { return QPoint(rect.right(), rect.center().y()); }},
+        {&TForm1::rb2, [](const QRect &rect) { return rect.bottomRight(); }},
+        {&TForm1::rb3, [](const QRect &rect) { return QPoint(rect.width() * 3 / 4, 0); }},
+        {&TForm1::rb4, [](const QRect &rect) { return rect.bottomLeft(); }},
+        {&TForm1::rb5, [](const QRect &rect) { return rect.center(); }},
+    };
+    for (const auto &click : clicks) {
+        TRadioButton *option = form().*click.option;
+        const QPoint where = click.where(option->rect());
+        QTest::mouseClick(option, Qt::LeftButton, {}, where);
+        EXPECT_TRUE(option->Checked()) << option->Name.toStdString() << " clicked at " << where.x() << "," << where.y();
+    }
+    EXPECT_EQ(shownQuestionNo(form()), 1) << "choosing starts nothing";
+}
+
 using TypingTest = Form1Fixture;
 
 TEST_F(TypingTest, TypedTextShowsInMemo1UntilTheNextQuestionAndScoresNothing)
@@ -289,7 +313,6 @@ TEST_F(TypingTest, TypedTextShowsInMemo1UntilTheNextQuestionAndScoresNothing)
     const QString question = form().Memo1->Text();
     const QImage before = form().Memo1->grab().toImage();
     QTest::keyClicks(form().Memo1, QStringLiteral("ab"));
-    // Return alone presses the answer face; Shift+Return breaks the line.
     QTest::keyClick(form().Memo1, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(form().Memo1, QStringLiteral("c"));
 

@@ -42,8 +42,8 @@ public:
     virtual std::optional<QString> shownText() const { return std::nullopt; }
 
     // What the window makes of the control: whether Tab stops at it (where it can hold
-    // the focus), and whether Return in a windowed control presses it (the topmost such
-    // pressable control that shows).
+    // the focus), and whether Return in a windowed control that does not take Return itself
+    // presses it (the topmost such pressable control that shows).
     bool TabStop = false;
     bool Default = false;
 

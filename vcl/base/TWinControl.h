@@ -15,6 +15,9 @@ public:
 
     int TabOrder = -1;
     bool TabStop = false;
+    // Whether Return and Enter are the control's own, as a line break is a text box's;
+    // otherwise they press the window's default button.
+    virtual bool WantReturns() const { return false; }
 
     // Children in creation order; owned elsewhere (Qt parents own the windowed ones).
     const std::vector<TControl *> &Controls() const { return m_controls; }

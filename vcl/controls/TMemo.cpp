@@ -2,6 +2,10 @@
 
 #include "PropertyValue.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
 
@@ -18,17 +22,15 @@ TMemo::TMemo()
     setTabChangesFocus(true);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     document()->setDocumentMargin(1);
-    // No edit history: for undo the document keeps every character that ever came in, the
-    // cut and replaced ones too, so a flood of pastes into a full box would grow it without
-    // end. Without a history the document frees what it no longer shows.
+    // Without a history of its own the document frees what it no longer shows.
     document()->setUndoRedoEnabled(false);
     setColor(clWindow);
     updateTextOption();
     // The document reports the range of a change first and then that it changed; only once
     // the change is complete may the excess be removed.
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int charsAdded) { noteChange(position, charsAdded); });
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { cutToMaxLength(); });
+            [this](int position, int charsRemoved, int charsAdded) { noteChange(position, charsRemoved, charsAdded); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { changed(); });
 }
 
 void TMemo::setVisible(bool visible)
@@ -44,7 +46,7 @@ QStringList TMemo::Lines() const
 
 void TMemo::setLines(const QStringList &lines)
 {
-    setPlainText(lines.join(QLatin1Char('\n')));
+    setPlainTextByProgram(lines.join(QLatin1Char('\n')));
 }
 
 QString TMemo::Text() const
@@ -56,7 +58,42 @@ void TMemo::setText(const QString &text)
 {
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(plain);
+    setPlainTextByProgram(plain);
+}
+
+void TMemo::setPlainTextByProgram(const QString &text)
+{
+    m_settingText = true;
+    setPlainText(text);
+    m_settingText = false;
+    ClearUndo();
+}
+
+void TMemo::ClearUndo()
+{
+    m_undoText = QString();
+    m_canUndo = false;
+    m_typingEnd = -1;
+}
+
+void TMemo::Undo()
+{
+    if (!m_canUndo)
+        return;
+    // Only the part that differs is replaced, so that the rest keeps its layout.
+    const QString &current = m_shownText;
+    const QString target = m_undoText;
+    const auto prefix = std::mismatch(current.begin(), current.end(), target.begin(), target.end());
+    const int start = int(prefix.first - current.begin());
+    const auto suffix = std::mismatch(current.rbegin(), current.rend() - start, target.rbegin(), target.rend() - start);
+    const int currentEnd = int(current.rend() - suffix.first);
+    const int targetEnd = int(target.rend() - suffix.second);
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(currentEnd, QTextCursor::KeepAnchor);
+    m_typingEnd = -1;
+    cursor.insertText(target.mid(start, targetEnd - start));
+    setTextCursor(cursor);
 }
 
 void TMemo::setAlignment(TAlignment alignment)
@@ -119,9 +156,56 @@ void TMemo::insertFromMimeData(const QMimeData *source)
     QTextEdit::insertFromMimeData(&fitting);
 }
 
-void TMemo::noteChange(int position, int charsAdded)
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Undo)) {
+        Undo();
+        return;
+    }
+    m_typing = true;
+    QTextEdit::keyPressEvent(event);
+    m_typing = false;
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu's Undo is the box's own; the document has nothing to redo.
+    QMenu *menu = createStandardContextMenu(event->pos());
+    if (QAction *documentUndo = menu->findChild<QAction *>(QStringLiteral("edit-undo"))) {
+        auto *undo = new QAction(documentUndo->icon(), documentUndo->text(), menu);
+        undo->setEnabled(m_canUndo);
+        connect(undo, &QAction::triggered, this, [this] { Undo(); });
+        menu->insertAction(documentUndo, undo);
+        delete documentUndo;
+    }
+    delete menu->findChild<QAction *>(QStringLiteral("edit-redo"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TMemo::noteChange(int position, int charsRemoved, int charsAdded)
 {
     m_changeEnd = position + charsAdded;
+    if (m_cutting || m_settingText)
+        return;
+    // A run of typing, deleting included, is one change to undo.
+    const bool typingOn = m_typing && m_typingEnd >= 0
+        && ((charsRemoved == 0 && position == m_typingEnd) || (charsAdded == 0 && position + charsRemoved == m_typingEnd));
+    if (!typingOn) {
+        m_undoText = m_shownText;
+        m_canUndo = true;
+    }
+    m_typingEnd = m_typing ? position + charsAdded : -1;
+}
+
+void TMemo::changed()
+{
+    if (m_cutting)
+        return;
+    cutToMaxLength();
+    m_shownText = document()->toRawText();
+    if (m_typingEnd > m_shownText.size())
+        m_typingEnd = int(m_shownText.size());
 }
 
 int TMemo::textLength() const
@@ -148,7 +232,9 @@ void TMemo::cutToMaxLength()
     QTextCursor cut(document());
     cut.setPosition(start);
     cut.setPosition(end, QTextCursor::KeepAnchor);
+    m_cutting = true;
     cut.removeSelectedText();
+    m_cutting = false;
 }
 
 void TMemo::colorChanged()

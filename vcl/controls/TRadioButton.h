@@ -34,6 +34,8 @@ public:
     bool assignEvent(const QString &eventName, const TMethod &method) override;
 
 protected:
+    // The whole rectangle takes the click, not only the mark and the caption.
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void colorChanged() override;

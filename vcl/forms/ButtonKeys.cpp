@@ -34,8 +34,10 @@ bool ButtonKeys::keyDown(const QKeyEvent &event, TGraphicControl *focused)
     return focused && focused->isPressable() && pressesFocused(event) && !m_mouse.captureControl() && press(event, focused);
 }
 
-bool ButtonKeys::windowedKeyDown(const QKeyEvent &event)
+bool ButtonKeys::windowedKeyDown(const QKeyEvent &event, const TWinControl &control)
 {
+    if (control.WantReturns())
+        return false;
     // Instead of reaching the control, as the default button of a dialog does.
     TGraphicControl *button = defaultButton();
     if (!button || !pressesDefault(event) || event.isAutoRepeat() || m_mouse.captureControl() || isHolding())

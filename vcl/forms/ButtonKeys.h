@@ -12,9 +12,9 @@ class TWinControl;
 // A window's pressable painted controls pressed from the keyboard: as a key goes down the
 // control gets a left press at its centre, and as the same key comes up the release. Space,
 // Return and Enter press the focused one; as in a dialog, Return and Enter in a windowed
-// control press the window's default button, the topmost pressable control marked Default
-// that shows. The repeats of a held key, other keys while one holds a button, and keys while
-// the mouse holds the capture do nothing.
+// control that does not take them itself press the window's default button, the topmost
+// pressable control marked Default that shows. The repeats of a held key, other keys while
+// one holds a button, and keys while the mouse holds the capture do nothing.
 class ButtonKeys
 {
 public:
@@ -28,7 +28,7 @@ public:
     bool keyDown(const QKeyEvent &event, TGraphicControl *focused);
     // A key went down in a windowed control. Whether the key was taken: it presses the
     // default button, which takes the focus; the key's release then comes to it.
-    bool windowedKeyDown(const QKeyEvent &event);
+    bool windowedKeyDown(const QKeyEvent &event, const TWinControl &control);
     // Whether the key was taken: it releases the button it pressed.
     bool keyUp(const QKeyEvent &event);
     // The focus or the activation went while a key held a button: it gets a release away

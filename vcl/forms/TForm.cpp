@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QFontMetrics>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -335,6 +336,12 @@ bool TForm::event(QEvent *event)
     case QEvent::UngrabMouse:
         m_mouse.cancelMode();
         break;
+    case QEvent::Enter: {
+        // The pointer may come to rest here without moving on after it entered.
+        const auto *enter = static_cast<const QEnterEvent *>(event);
+        m_hints->mouseMoved(controlAt(enter->position().toPoint()), enter->globalPosition().toPoint());
+        break;
+    }
     case QEvent::Leave:
         m_hints->cancel();
         break;
@@ -366,7 +373,8 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         m_hints->cancel();
         m_keyboardUsed = true;
-        if (m_keys.windowedKeyDown(*static_cast<QKeyEvent *>(event)))
+        if (auto *control = dynamic_cast<TWinControl *>(watched);
+            control && m_keys.windowedKeyDown(*static_cast<QKeyEvent *>(event), *control))
             return true;
         break;
     case QEvent::KeyRelease:

@@ -37,12 +37,11 @@ TForm1::TForm1(QWidget *owner)
     : TForm(owner)
 {
     readForm(*this, DfmParser::parse(storedLayout(QStringLiteral("TFORM1"))));
-    // Both faces are stops of the keyboard's focus, and Return in a text box or on an option
-    // presses the one that shows: the answer face, or at the end the exit face.
-    for (TSpeedButton *face : {SpeedButton1, SpeedButton2}) {
+    // Both faces are stops of the keyboard's focus. Return on an option presses the answer
+    // face while it shows; nothing but a press on the exit face itself leaves.
+    for (TSpeedButton *face : {SpeedButton1, SpeedButton2})
         face->TabStop = true;
-        face->Default = true;
-    }
+    SpeedButton2->Default = true;
     SpeedButton1->AccessibleName = QStringLiteral("Выход");
     SpeedButton2->AccessibleName = QStringLiteral("Ответить");
     Gauge1->AccessibleName = QStringLiteral("Шкала маньячества");
