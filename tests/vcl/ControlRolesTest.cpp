@@ -29,6 +29,8 @@ public:
 
     bool isPressable() const override { return true; }
     bool acceptsFocus() const override { return true; }
+    // It fills its rectangle, as a face does: one over another hides it.
+    bool isOpaque() const override { return true; }
     void press() override { worked.push_back("press"); }
     void release(bool onControl) override { worked.push_back(onControl ? "release" : "release away"); }
 

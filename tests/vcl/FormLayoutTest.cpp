@@ -1,10 +1,16 @@
 #include "FormTestSupport.h"
 #include "TMemo.h"
 #include "TRadioButton.h"
+#include "TSpeedButton.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -250,6 +256,54 @@ TEST(FormPaintTest, PaintsVisibleControlsInCreationOrderEachClippedToItsRectangl
     EXPECT_TRUE(waitFor([&] { return form.grab().toImage().pixelColor(35, 35) == QColor(255, 0, 0); }));
     EXPECT_TRUE(lower->Visible());
 }
+
+struct CoverCase
+{
+    const char *name;
+    std::function<std::unique_ptr<TGraphicControl>(QRect under)> make;
+    bool shows;
+};
+
+void PrintTo(const CoverCase &cover, std::ostream *os)
+{
+    *os << cover.name;
+}
+
+class FormShowingTest : public testing::TestWithParam<CoverCase>
+{
+};
+
+std::unique_ptr<TGraphicControl> face(QRect bounds, bool visible)
+{
+    auto button = std::make_unique<TSpeedButton>();
+    button->setBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    button->setVisible(visible);
+    return button;
+}
+
+// A control is on screen (for the focus, the hints and assistive technology) as the form
+// paints it: only a visible opaque control that covers it whole hides it.
+TEST_P(FormShowingTest, OnlyAnOpaqueCoverHidesAControl)
+{
+    TestForm form;
+    form.setClientSize(200, 100);
+    const QRect under(10, 10, 40, 40);
+    auto *lower = dynamic_cast<RecordingControl *>(form.insertComponent(std::make_unique<RecordingControl>(clRed, under)));
+    form.insertComponent(GetParam().make(under));
+    EXPECT_EQ(form.isShowing(lower), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, FormShowingTest,
+    testing::Values(CoverCase{"OpaqueWhole", [](QRect under) { return face(under.adjusted(-1, -1, 1, 1), true); }, false},
+                    CoverCase{"OpaqueHidden", [](QRect under) { return face(under, false); }, true},
+                    CoverCase{"OpaquePart", [](QRect under) { return face(under.adjusted(5, 0, 0, 0), true); }, true},
+                    CoverCase{"SeeThroughWhole",
+                              [](QRect under) -> std::unique_ptr<TGraphicControl> {
+                                  return std::make_unique<RecordingControl>(clBlack, under.adjusted(-1, -1, 1, 1));
+                              },
+                              true}),
+    [](const testing::TestParamInfo<CoverCase> &info) { return std::string(info.param.name); });
 
 struct ReadingOrderCase
 {

@@ -13,7 +13,7 @@ class TGraphicControl;
 // creation order, the child widgets through their own interfaces and the painted
 // controls, which have no widget, through the interfaces that the factory given makes for
 // them. A painted control is listed only while it shows: visible, and not lying wholly
-// under a visible painted control created after it.
+// under a visible opaque painted control created after it.
 class AccessibleForm : public QAccessibleWidget
 {
 public:

@@ -254,8 +254,8 @@ bool TForm::isShowing(const TGraphicControl *control) const
     if (found == controls.end() || !control->Visible())
         return false;
     return std::none_of(found + 1, controls.end(), [control](const TControl *above) {
-        return dynamic_cast<const TGraphicControl *>(above) && above->Visible()
-            && above->BoundsRect().contains(control->BoundsRect());
+        const auto *cover = dynamic_cast<const TGraphicControl *>(above);
+        return cover && cover->Visible() && cover->isOpaque() && cover->BoundsRect().contains(control->BoundsRect());
     });
 }
 

@@ -129,8 +129,8 @@ public:
     // none or a windowed control lies above.
     TControl *controlAt(const QPoint &pos) const;
     // Whether one of the form's painted controls is on screen: visible, and not lying
-    // wholly under a visible painted control created after it. False for a control that
-    // is not the form's.
+    // wholly under a visible opaque painted control created after it. False for a control
+    // that is not the form's.
     bool isShowing(const TGraphicControl *control) const;
     // The control that holds the mouse capture: a painted control, the form itself
     // (a left press elsewhere on the form), or nullptr.

@@ -1,0 +1,246 @@
+#!/usr/bin/python3
+"""The program on the desktops of Debian 12, each a whole private session (desktops.py).
+
+On each: the window system the program chose, the window's place, a pixel of its background
+blended over the desktop's known colour, the buttons the desktop gives it, a maximise and a
+fullscreen request of the window manager (the window stays at its size), what the desktop's
+task list shows of the program (one entry, and no trace of the hidden application window on
+the screen), and on GNOME and sway the whole test taken with the mouse.
+
+Usage: desktop_matrix.py PROGRAM JOURNEY
+"""
+
+import sys
+from dataclasses import dataclass
+
+import private_namespace
+import program_window as pw
+from desktops import GnomeShell, ShellScripting, Sway, X11Desktop, client_of
+from questionnaire import LAST, MEMO2
+from xsession import SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, XSession, run_journeys
+
+ALPHA = 235 / 255
+# Blends are read off the compositors' output: within a step of rounding either way.
+BLEND_TOLERANCE = 3
+ANSWER_SHOWN = 10
+# Where the window is moved to uncover the screen's centre, where the application window lies.
+AWAY = (200, 600)
+# The application window's place: the middle pixel of the screen.
+SCREEN_CENTRE = (639, 511)
+POINTER_AWAY = (5, 1000)
+# Where no window and no pointer lies: the desktop's own colour.
+DESKTOP_POINT = (1270, 1014)
+
+
+@dataclass(frozen=True)
+class Expected:
+    """What the program gives on a desktop, as the README's table of desktops says."""
+    on_x11: bool
+    # The outer top-left corner, where the desktop lets the program place its window.
+    place: tuple = None
+    # The names and titles the task list shows of the program, in order.
+    task_entries: tuple = ()
+    whole_test: bool = False
+
+
+# The desktop as a user has it: Xwayland's X server beside the Wayland display (GNOME,
+# sway), only the Wayland display (GNOME without X), or X alone.
+DESKTOPS = {
+    "gnome_wayland": (lambda journey, program: GnomeShell(journey, program),
+                      Expected(True, pw.OUTER_TOP_LEFT, (("overview", pw.TITLE, pw.APP_TITLE),
+                                                         ("switcher", pw.APP_TITLE)), whole_test=True)),
+    "gnome_wayland_alone": (lambda journey, program: GnomeShell(journey, program, xwayland=False),
+                            Expected(False, None, (("overview", pw.TITLE, pw.APP_TITLE), ("switcher", pw.APP_TITLE)))),
+    "gnome_x11": (lambda journey, program: X11Desktop(journey, program, "gnome_x11"),
+                  Expected(True, pw.OUTER_TOP_LEFT, (("overview", pw.TITLE, pw.APP_TITLE), ("switcher", pw.APP_TITLE)))),
+    "xfwm4": (lambda journey, program: X11Desktop(journey, program, "xfwm4"),
+              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
+    "kwin_x11": (lambda journey, program: X11Desktop(journey, program, "kwin_x11"),
+                 Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
+    "sway": (lambda journey, program: Sway(journey, program), Expected(False, None, (), whole_test=True)),
+}
+
+
+def the_window(desktop, program):
+    """The test window, once the desktop shows it, and every window of the program."""
+    def probe():
+        return desktop.windows(program.pid)
+
+    def placed(windows):
+        forms = [w for w in windows if w.title == pw.TITLE]
+        return len(forms) == 1 and forms[0].rect.x >= 0 and forms[0].rect.y >= 0 and forms[0].rect.width > 1
+
+    found = desktop.poll(probe, placed, WINDOW_APPEAR, "the test window placed on the desktop")
+    return next(w for w in found if w.title == pw.TITLE), found
+
+
+def wait_window(desktop, program, accept, what):
+    return desktop.poll(lambda: the_window(desktop, program)[0], accept, SETTLE, what)
+
+
+def places_of(desktop, window, text_height):
+    if window.on_x11 and desktop._x is not None:
+        forms = desktop.windows_titled(pw.TITLE)
+        if forms:
+            return pw.Places(desktop.client_geometry(forms[0]), text_height)
+    return pw.Places(client_of(window, text_height), text_height)
+
+
+def blend_at(desktop, points):
+    picture = desktop.screenshot()
+    return [picture.pixel(*p) for p in points]
+
+
+def near(colour, expected, tolerance):
+    return max(abs(a - b) for a, b in zip(colour, expected)) <= tolerance
+
+
+def task_entries(desktop, window):
+    if isinstance(desktop, ShellScripting) and desktop.scripted:
+        overview = desktop.overview_entries()
+        switcher = desktop.switcher_entries()
+        return [("overview", title, app) for title, app, _, _ in overview] + [("switcher", *switcher)]
+    if isinstance(desktop, X11Desktop):
+        return [("task list", *[w.title for w in desktop.windows(desktop.program.pid) if w.listed])]
+    return []
+
+
+def stays_at_size(desktop, program, request, size, expect):
+    """A window manager's request, then the window at its size again and in no such state."""
+    try:
+        request(pw.TITLE)
+        window = wait_window(desktop, program, lambda w: (w.rect.width, w.rect.height) == size and not w.state,
+                             f"the window at {size} again, in no maximised or fullscreen state")
+        return f"{window.rect.width}x{window.rect.height}"
+    except JourneyFailure as failure:
+        expect.true(f"the window after the window manager's {request.__name__} request", False, str(failure))
+        return "changed"
+
+
+def press_face(desktop, face):
+    # The pointer comes to the face moving, as a hand brings it.
+    desktop.mouse_move(face[0] - 1, face[1])
+    desktop.mouse_move(*face)
+    desktop.click(1)
+
+
+def whole_test(desktop, places):
+    number_line = places.rect(MEMO2)
+    face = places.face_point()
+    for number in range(1, LAST + 1):
+        before = desktop.screenshot().crop(number_line)
+        press_face(desktop, face)
+        desktop.poll(lambda: desktop.screenshot().crop(number_line), lambda p: p.rgb != before.rgb, ANSWER_SHOWN,
+                     f"the question line after answering question {number}", interval=0.1,
+                     describe=lambda _: "the same picture")
+    press_face(desktop, face)
+    desktop.program.wait_success(after="after the click on the exit face")
+
+
+def on_desktop(name):
+    make, expected = DESKTOPS[name]
+
+    def journey(program, journey_name):
+        private_namespace.enter()
+        with make(journey_name, program) as desktop:
+            measure(desktop, program, expected)
+
+    return journey
+
+
+def measure(desktop, program, expected):
+    expect = Expectations()
+    desktop.mouse_move(*POINTER_AWAY)
+    painted = desktop.desktop_colour
+    under = desktop.poll(lambda: desktop.screenshot().pixel(*DESKTOP_POINT),
+                         lambda c: near(c, painted, 2) if painted else not near(c, pw.MAROON, 40), WINDOW_APPEAR,
+                         f"the desktop's colour at {DESKTOP_POINT}: {painted or 'far from maroon'}", interval=0.2)
+    running = desktop.start_program(program)
+    window, windows = the_window(desktop, running)
+    text_height = pw.window_font_text_height(desktop)
+    size = (window.rect.width, window.rect.height)
+    row = {"path": "X11" if window.on_x11 else "Wayland", "place": (window.rect.x, window.rect.y),
+           "buttons": window.buttons}
+    expect.equal("the window system of the test window (X11?)", window.on_x11, expected.on_x11)
+    if expected.place:
+        try:
+            window = wait_window(desktop, running, lambda w: (w.rect.x, w.rect.y) == expected.place,
+                                 f"the window at {expected.place}")
+        except JourneyFailure as failure:
+            expect.true("the window's place", False, str(failure))
+        row["place"] = (window.rect.x, window.rect.y)
+    expect.true("the desktop gives a close box and no maximise box", "close" in window.buttons
+                and "maximise" not in window.buttons, window.buttons)
+    others = [w for w in windows if w.title != pw.TITLE and w.rect.width > 1]
+    expect.equal("the program's other windows the desktop shows", others, [])
+
+    places = places_of(desktop, window, text_height)
+    points = places.background_points()
+    print(f"client area {places.client}, background points {points}")
+    blended = pw.blend(pw.MAROON, under, ALPHA)
+    try:
+        seen = desktop.poll(lambda: blend_at(desktop, points), lambda cs: all(near(c, blended, BLEND_TOLERANCE)
+                                                                              for c in cs),
+                            SETTLE, f"the background {blended}, maroon at 235/255 over {under}", interval=0.2)
+    except JourneyFailure as failure:
+        seen = blend_at(desktop, points)
+        expect.true("see-through", False, str(failure))
+    row["background"] = seen[0]
+
+    if expected.task_entries is not None and not isinstance(desktop, Sway):
+        entries = task_entries(desktop, window)
+        row["task list"] = entries
+        expect.equal("what the desktop's task list shows of the program", entries, list(expected.task_entries))
+    if desktop.maximise:
+        row["maximise"] = stays_at_size(desktop, running, desktop.maximise, size, expect)
+    row["fullscreen"] = stays_at_size(desktop, running, desktop.fullscreen, size, expect)
+
+    # Nothing of the application window on the screen once the test window is moved off it.
+    desktop.move(pw.TITLE, *AWAY)
+    # The pointer, which some compositors draw into their output, out of the way too.
+    desktop.mouse_move(*POINTER_AWAY)
+    try:
+        wait_window(desktop, running, lambda w: (w.rect.x, w.rect.y) == AWAY, f"the window moved to {AWAY}")
+        centre = desktop.poll(lambda: desktop.screenshot().pixel(*SCREEN_CENTRE), lambda c: near(c, under, 2),
+                              SETTLE, f"the screen's centre showing the desktop {under}", interval=0.2)
+        row["screen centre"] = centre
+    except JourneyFailure as failure:
+        expect.true("the screen's centre, where the application window stands, once the window is moved off it",
+                    False, str(failure))
+    print("measured:", row)
+    expect.done()
+    if expected.whole_test:
+        back = (AWAY[0], AWAY[1] - 300)
+        desktop.move(pw.TITLE, *back)
+        window = wait_window(desktop, running, lambda w: (w.rect.x, w.rect.y) == back, f"the window moved to {back}")
+        places = desktop.poll(lambda: places_of(desktop, window, text_height),
+                              lambda p: window.rect.y < p.client.y < window.rect.bottom, SETTLE,
+                              "the client area inside the moved frame")
+        whole_test(desktop, places)
+
+
+def openbox_application_window(program, journey):
+    """Without a compositor too, the application window leaves no pixel where it stands."""
+    with XSession(journey) as session:
+        under = session.screenshot().pixel(*SCREEN_CENTRE)
+        window = pw.ProgramWindow(session, program)
+        application = session.find_window(pw.APP_TITLE)
+        frame = session.frame_geometry(application)
+        session.drag(session.title_bar_point(window.form), (640, 800))
+        session.poll(lambda: session.frame_geometry(window.form), lambda r: r.y > frame.bottom, SETTLE,
+                     "the test window dragged below the application window")
+        seen = session.screenshot().pixel(frame.x, frame.y)
+        if not near(seen, under, 0):
+            raise JourneyFailure(f"the application window at {frame} shows {seen}, not the desktop's {under}")
+        clients = session.root_property("_NET_CLIENT_LIST", "window") or []
+        if application not in clients:
+            raise JourneyFailure("the application window is no longer managed, so no taskbar lists it")
+
+
+JOURNEYS = {
+    **{name: on_desktop(name) for name in DESKTOPS},
+    "openbox_application_window": openbox_application_window,
+}
+
+if __name__ == "__main__":
+    sys.exit(run_journeys(JOURNEYS, __doc__))

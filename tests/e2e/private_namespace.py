@@ -1,0 +1,32 @@
+"""A journey in a mount and network namespace of its own, with a /tmp of its own.
+
+Desktop compositors take the first free X display (Xwayland's :0) and listen on abstract
+sockets, which a network namespace keeps apart, and on files in /tmp, which a private mount of
+it keeps apart: in such a namespace a whole desktop runs beside every other test and touches
+no display of the machine. Creating the namespace takes root.
+"""
+
+import os
+import shutil
+import sys
+
+from xsession import JourneySkipped
+
+# Set in the namespace, so that the journey enters it once.
+INSIDE = "ZHUTKOMER_E2E_PRIVATE_NAMESPACE"
+
+
+def enter():
+    """Runs this script again inside a private namespace, unless it already runs in one."""
+    if os.environ.get(INSIDE) == "1":
+        return
+    if os.geteuid() != 0:
+        raise JourneySkipped("a private mount and network namespace needs root")
+    if shutil.which("unshare") is None:
+        raise JourneySkipped("unshare is not installed (Debian package util-linux)")
+    # The X sockets' folder as an X server expects it: world-writable and sticky.
+    script = "mount -t tmpfs -o mode=1777 tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix && exec \"$@\""
+    os.environ[INSIDE] = "1"
+    sys.stdout.flush()
+    os.execvp("unshare", ["unshare", "--mount", "--net", "--propagation", "private",
+                          "sh", "-c", script, "sh", sys.executable, *sys.argv])
