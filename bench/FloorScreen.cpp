@@ -7,6 +7,7 @@
 // With --flicker, two 100 ms timers turn it red and, 20 ms later, maroon, as the program's
 // flicker does, and each change repaints what the program repaints: all but the two boxes.
 #include "QuestionScript.h"
+#include "StoredLayout.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -36,9 +37,11 @@ struct Text
 
 const QString zombie = QStringLiteral("DS Zombie Cyr");
 const QString arial = QStringLiteral("Arial");
-const QRect questionBox(32, 48, 625, 169);
-const QRect numberBox(256, 8, 185, 33);
-const QRect faces(304, 400, 73, 81);
+constexpr QRect questionBox = StoredLayout::Memo1;
+constexpr QRect numberBox = StoredLayout::Memo2;
+constexpr QRect faces = StoredLayout::SpeedButton2;
+constexpr QRect options[] = {StoredLayout::rb1, StoredLayout::rb2, StoredLayout::rb3, StoredLayout::rb4,
+                             StoredLayout::rb5};
 // A radio button's text begins beside its indicator.
 constexpr int optionTextIndent = 19;
 
@@ -53,12 +56,12 @@ std::vector<Text> firstScreenTexts()
     std::vector<Text> texts{
         {numberBox.adjusted(3, 3, -3, -3), QStringLiteral("Вопрос:1"), zombie, 21, false, Qt::AlignHCenter},
         {questionBox.adjusted(3, 3, -3, -3), utf8(question.text), zombie, 19, false, Qt::AlignHCenter | Qt::TextWordWrap},
-        {QRect(24, 480, 209, 19), QStringLiteral(" www.example.com/maniac"), arial, 16, true, Qt::AlignLeft},
-        {QRect(448, 480, 218, 19), QStringLiteral(" www.example.net/homepage"), arial, 16, true, Qt::AlignLeft},
+        {StoredLayout::Label1, QStringLiteral(" www.example.com/maniac"), arial, 16, true, Qt::AlignLeft},
+        {StoredLayout::Label2, QStringLiteral(" www.example.net/homepage"), arial, 16, true, Qt::AlignLeft},
     };
     for (std::size_t row = 0; row < question.captions.size(); ++row) {
-        texts.push_back({QRect(40 + optionTextIndent, 232 + 32 * int(row), 609 - optionTextIndent, 17),
-                         utf8(question.captions[row]), arial, 17, true, Qt::AlignLeft});
+        texts.push_back({options[row].adjusted(optionTextIndent, 0, 0, 0), utf8(question.captions[row]), arial, 17,
+                         true, Qt::AlignLeft});
     }
     return texts;
 }
@@ -85,8 +88,8 @@ public:
         QFont windowFont(zombie);
         windowFont.setPixelSize(11);
         m_textHeight = QFontMetrics(windowFont).height();
-        setFixedSize(scaled(QSize(691, 514)));
-        move(200, 129);
+        setFixedSize(scaled(StoredLayout::clientSize));
+        move(StoredLayout::position);
     }
 
     void startFlicker()

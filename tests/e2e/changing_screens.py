@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Screens that change under the running window: the screen made smaller, the monitor that
-holds the window unplugged, the window moved to a monitor of another scale and back.
+"""Screens that change under the running window: the screen made smaller, a panel that takes
+the bottom of the screen, the monitor that holds the window unplugged, the window moved to a
+monitor of another scale and back.
 
 Each time the window must be whole on its screen within a second, at the size the rule of the
 start gives it there: the size its layout describes where that fits, else laid out smaller.
@@ -10,6 +11,8 @@ Usage: changing_screens.py PROGRAM JOURNEY
 
 import sys
 import time
+
+from Xlib import X, Xatom, display as xdisplay
 
 import program_window as pw
 from questionnaire import FACE
@@ -117,6 +120,50 @@ def screen_shrinks(program, journey):
         answer_whole_test_by_mouse(session, form)
 
 
+class Panel:
+    """A panel along the bottom of the screen, as a desktop's taskbar: a dock window that
+    reserves its height there (_NET_WM_STRUT_PARTIAL), which the window manager takes off the
+    work area."""
+
+    def __init__(self, display_name, screen_size, height):
+        self._x = xdisplay.Display(display_name)
+        width, screen_height = screen_size
+        root = self._x.screen().root
+        self._window = root.create_window(0, screen_height - height, width, height, 0, X.CopyFromParent,
+                                          background_pixel=self._x.screen().white_pixel)
+        atom = self._x.intern_atom
+        self._window.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32, [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        # left, right, top, bottom, then the start and end of each along its edge.
+        self._window.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                                     [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
+        self._window.map()
+        self._x.sync()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self._x.close()
+
+
+def panel_appears(program, journey):
+    screen_size = (1280, 1024)
+    with XSession(journey, screen_size=screen_size) as session:
+        session.start_program(program)
+        form = session.find_window(pw.TITLE)
+        wait_whole(session, form, Rect(0, 0, *screen_size), pw.expected_client_size(session), "at the start")
+        extents = session.frame_extents(form)
+        # Leaves 544 rows, fewer than the window with its frame takes.
+        height = 480
+        with Panel(session.display, screen_size, height):
+            rows = screen_size[1] - height - extents.top - extents.bottom
+            stored_width, stored_height = pw.DESIGN_CLIENT_SIZE
+            smaller = (round(stored_width * rows / stored_height), rows)
+            wait_whole(session, form, Rect(0, 0, screen_size[0], screen_size[1] - height), smaller,
+                       f"a panel of {height} rows at the bottom")
+            answer_whole_test_by_mouse(session, form)
+
+
 def two_monitors(session):
     with ScreenControl(session.display) as screen:
         screen.set_monitor("A", *vars(MONITOR_A).values(), primary=True)
@@ -163,6 +210,7 @@ def monitor_of_another_scale(program, journey):
 
 JOURNEYS = {
     "screen_shrinks": screen_shrinks,
+    "panel_appears": panel_appears,
     "monitor_unplugged": monitor_unplugged,
     "monitor_of_another_scale": monitor_of_another_scale,
 }

@@ -10,33 +10,38 @@
 
 namespace {
 
+// A property as the layout on line 7 stores it.
+DfmProperty stored(const char *name, DfmValue::Kind kind)
+{
+    DfmProperty property{QString::fromLatin1(name), {}, 7};
+    property.value.kind = kind;
+    return property;
+}
+
 DfmProperty integer(qint64 value)
 {
-    DfmProperty property{QStringLiteral("Left"), {}, 7};
+    DfmProperty property = stored("Left", DfmValue::Kind::Integer);
     property.value.integer = value;
     return property;
 }
 
 DfmProperty identifier(const QString &text)
 {
-    DfmProperty property{QStringLiteral("Color"), {}, 7};
-    property.value.kind = DfmValue::Kind::Identifier;
+    DfmProperty property = stored("Color", DfmValue::Kind::Identifier);
     property.value.text = text;
     return property;
 }
 
 DfmProperty string(const QString &text)
 {
-    DfmProperty property{QStringLiteral("Caption"), {}, 7};
-    property.value.kind = DfmValue::Kind::String;
+    DfmProperty property = stored("Caption", DfmValue::Kind::String);
     property.value.text = text;
     return property;
 }
 
 DfmProperty set(const QStringList &items)
 {
-    DfmProperty property{QStringLiteral("Font.Style"), {}, 7};
-    property.value.kind = DfmValue::Kind::Set;
+    DfmProperty property = stored("Font.Style", DfmValue::Kind::Set);
     property.value.items = items;
     return property;
 }

@@ -1,12 +1,16 @@
 // The first screen of the test window as its stored layout and the first activation leave
 // it: every control's place, look and text, the focus, the option group, typing, and the
 // pixels of the faces and of the window while it is red.
+#include "DfmParser.h"
 #include "Form1Fixture.h"
+#include "PropertyValue.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -42,47 +46,93 @@ LayoutScale layoutScale(const TForm &form)
     return {TForm::measureTextHeight(form.Font())};
 }
 
+// The window's stored layout as the program carries it.
+const DfmObject &storedLayout()
+{
+    static const DfmObject layout = [] {
+        QFile resource(QStringLiteral(":/TFORM1"));
+        if (!resource.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << "the stored layout TFORM1 is missing";
+        return DfmParser::parse(QString::fromUtf8(resource.readAll()));
+    }();
+    return layout;
+}
+
+const DfmProperty *storedProperty(const DfmObject &object, const char *name)
+{
+    const auto found = std::find_if(object.properties.begin(), object.properties.end(),
+                                    [name](const DfmProperty &property) { return property.name == QLatin1String(name); });
+    return found == object.properties.end() ? nullptr : &*found;
+}
+
+const DfmObject &storedControl(const char *name)
+{
+    const std::vector<DfmObject> &controls = storedLayout().children;
+    const auto found = std::find_if(controls.begin(), controls.end(),
+                                    [name](const DfmObject &control) { return control.name == QLatin1String(name); });
+    if (found == controls.end()) {
+        ADD_FAILURE() << name << " is not in the stored layout";
+        return storedLayout();
+    }
+    return *found;
+}
+
+int storedInteger(const DfmObject &object, const char *name)
+{
+    const DfmProperty *property = storedProperty(object, name);
+    if (!property)
+        ADD_FAILURE() << object.name.toStdString() << " stores no " << name;
+    return property ? PropertyValue::toInteger(*property) : 0;
+}
+
+QRect storedRect(const DfmObject &control)
+{
+    return {storedInteger(control, "Left"), storedInteger(control, "Top"), storedInteger(control, "Width"),
+            storedInteger(control, "Height")};
+}
+
+// A control's font as stored, or the window's where it keeps its parent's.
 struct StoredFont
 {
-    const char *name;
-    int height;
-    bool bold;
-    TColor color;
+    TFont font;
     bool fromWindow; // the window's font: not scaled
 };
 
-constexpr StoredFont windowFont{"DS Zombie Cyr", -11, false, clMaroon, true};
-constexpr StoredFont optionFont{"Arial", -17, true, clWindowText, false};
-constexpr StoredFont labelFont{"Arial", -16, true, -1, false};
+StoredFont storedFont(const DfmObject &control)
+{
+    const DfmProperty *parentFont = storedProperty(control, "ParentFont");
+    const bool own = parentFont && !PropertyValue::toBoolean(*parentFont);
+    const DfmObject &holder = own ? control : storedLayout();
+    TFont font;
+    for (const DfmProperty &property : holder.properties)
+        PropertyValue::readFontProperty(property, font);
+    return {font, !own};
+}
 
-// One control after creation and first activation. Labels size themselves to their
-// text, so only their left and top edges are the layout's.
+// One control after creation and first activation: what the stored layout does not say.
+// Labels size themselves to their text, so only their left and top edges are the layout's.
 struct ControlRow
 {
     const char *name;
-    QRect stored;
     bool autoSize;
-    bool visible;
-    TColor color;
-    StoredFont font;
-    const char *text; // UTF-8; nullptr for controls without text
+    TColor colorUnlessStored; // the class's own, or the window's for an option
+    const char *text;         // UTF-8; nullptr for controls without text
 };
 
 const ControlRow controlRows[] = {
-    {"SpeedButton1", {304, 400, 73, 81}, false, true, clBtnFace, windowFont, nullptr},
-    {"SpeedButton2", {304, 400, 73, 81}, false, true, clBtnFace, windowFont, nullptr},
-    {"Gauge1", {32, 256, 625, 60}, false, false, clRed, {"Arial", -20, false, clWindowFrame, false}, nullptr},
-    {"Label1", {24, 480, 209, 19}, true, true, clMaroon, labelFont, " www.example.com/maniac"},
-    {"Label2", {448, 480, 218, 19}, true, true, clMaroon, labelFont, " www.example.net/homepage"},
-    {"Memo1", {32, 48, 625, 169}, false, true, clInactiveCaption, {"DS Zombie Cyr", -19, false, clWindowText, false},
-     "Что тебя раздражает в этой программе ?"},
-    {"rb1", {40, 232, 609, 17}, false, true, clMaroon, optionFont, "1) Цвет"},
-    {"rb2", {40, 264, 609, 17}, false, true, clMaroon, optionFont, "2) Прозрачность"},
-    {"rb3", {40, 296, 609, 17}, false, true, clMaroon, optionFont, "3) Морда, на которую нужно нажимать"},
-    {"rb4", {40, 328, 609, 17}, false, true, clMaroon, optionFont, "4) Шрифт"},
-    {"rb5", {40, 360, 609, 17}, false, true, clMaroon, optionFont, "5) Всё"},
-    {"Memo2", {256, 8, 185, 33}, false, true, clWindow, {"DS Zombie Cyr", -21, false, clWindowText, false}, "Вопрос:1"},
-    {"Memo3", {240, 344, 217, 25}, false, false, clWindow, {"DS Zombie Cyr", -20, false, clMaroon, false}, "Me\nm\no3"},
+    {"SpeedButton1", false, clBtnFace, nullptr},
+    {"SpeedButton2", false, clBtnFace, nullptr},
+    {"Gauge1", false, clBtnFace, nullptr},
+    {"Label1", true, clBtnFace, " www.example.com/maniac"},
+    {"Label2", true, clBtnFace, " www.example.net/homepage"},
+    {"Memo1", false, clWindow, "Что тебя раздражает в этой программе ?"},
+    {"rb1", false, clMaroon, "1) Цвет"},
+    {"rb2", false, clMaroon, "2) Прозрачность"},
+    {"rb3", false, clMaroon, "3) Морда, на которую нужно нажимать"},
+    {"rb4", false, clMaroon, "4) Шрифт"},
+    {"rb5", false, clMaroon, "5) Всё"},
+    {"Memo2", false, clWindow, "Вопрос:1"},
+    {"Memo3", false, clWindow, "Me\nm\no3"},
 };
 
 void PrintTo(const ControlRow &row, std::ostream *os)
@@ -118,17 +168,24 @@ TEST_P(WindowLayoutTest, ControlAsTheLayoutGivesIt)
     const ControlRow &row = GetParam();
     auto *control = dynamic_cast<TControl *>(form().FindComponent(QString::fromLatin1(row.name)));
     ASSERT_NE(control, nullptr);
+    const DfmObject &stored = storedControl(row.name);
     const LayoutScale scale = layoutScale(form());
     const TFont &font = control->Font();
+    const auto [storedFont, fromWindow] = ::storedFont(stored);
+    const DfmProperty *storedColor = storedProperty(stored, "Color");
+    const TColor color = storedColor ? PropertyValue::toColor(*storedColor) : row.colorUnlessStored;
+    const DfmProperty *storedVisible = storedProperty(stored, "Visible");
+    const bool visible = !storedVisible || PropertyValue::toBoolean(*storedVisible);
+    const bool bold = storedFont.Style & fsBold;
 
-    EXPECT_EQ(font.Name, QString::fromLatin1(row.font.name));
-    EXPECT_EQ(font.Height, row.font.fromWindow ? row.font.height : scale(row.font.height));
-    EXPECT_EQ(bool(font.Style & fsBold), row.font.bold);
-    EXPECT_EQ(colorToQColor(font.Color), colorToQColor(row.font.color));
-    EXPECT_EQ(colorToQColor(control->Color()), colorToQColor(row.color));
-    EXPECT_EQ(control->Visible(), row.visible);
+    EXPECT_EQ(font.Name, storedFont.Name);
+    EXPECT_EQ(font.Height, fromWindow ? storedFont.Height : scale(storedFont.Height));
+    EXPECT_EQ(bool(font.Style & fsBold), bold);
+    EXPECT_EQ(colorToQColor(font.Color), colorToQColor(storedFont.Color));
+    EXPECT_EQ(colorToQColor(control->Color()), colorToQColor(color));
+    EXPECT_EQ(control->Visible(), visible);
 
-    QRect expected = scale(row.stored);
+    QRect expected = scale(storedRect(stored));
     if (row.autoSize) {
         const QFontMetrics metrics(font.toQFont());
         expected.setSize({metrics.horizontalAdvance(QString::fromUtf8(row.text)), metrics.height()});
@@ -147,13 +204,13 @@ TEST_P(WindowLayoutTest, ControlAsTheLayoutGivesIt)
         return;
     QWidget *widget = windowed->widget();
     EXPECT_EQ(widget->geometry(), expected);
-    EXPECT_EQ(widget->isVisible(), row.visible);
+    EXPECT_EQ(widget->isVisible(), visible);
     EXPECT_EQ(widget->font().family(), font.Name);
     EXPECT_EQ(widget->font().pixelSize(), std::abs(font.Height));
-    EXPECT_EQ(widget->font().bold(), row.font.bold);
+    EXPECT_EQ(widget->font().bold(), bold);
     const auto [background, foreground] = paletteColours(*widget);
-    EXPECT_EQ(background, colorToQColor(row.color));
-    EXPECT_EQ(foreground, colorToQColor(row.font.color));
+    EXPECT_EQ(background, colorToQColor(color));
+    EXPECT_EQ(foreground, colorToQColor(storedFont.Color));
     if (auto *option = dynamic_cast<TRadioButton *>(control)) {
         EXPECT_TRUE(option->text().contains(option->Caption())) << option->text().toStdString();
     }
@@ -167,12 +224,13 @@ using WindowSettingsTest = Form1Fixture;
 TEST_F(WindowSettingsTest, FixedTranslucentToolWindowOfTheScaledClientSize)
 {
     const LayoutScale scale = layoutScale(form());
-    const QSize client(scale(691), scale(514));
+    const QSize client(scale(storedInteger(storedLayout(), "ClientWidth")), scale(storedInteger(storedLayout(), "ClientHeight")));
     EXPECT_EQ(form().size(), client);
     EXPECT_EQ(QSize(form().ClientWidth(), form().ClientHeight()), client);
     EXPECT_EQ(form().minimumSize(), client);
     EXPECT_EQ(form().maximumSize(), client);
-    EXPECT_EQ(form().frameGeometry().topLeft(), QPoint(200, 129));
+    EXPECT_EQ(form().frameGeometry().topLeft(),
+              QPoint(storedInteger(storedLayout(), "Left"), storedInteger(storedLayout(), "Top")));
     EXPECT_EQ(form().windowTitle(), QStringLiteral("Тест: маньяк ли ты?"));
     EXPECT_EQ(form().windowType(), Qt::Tool);
     EXPECT_FALSE(form().windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
