@@ -415,6 +415,13 @@ TEST_F(FullMemoTest, UndoGoesOneChangeBackAndNotPastTheProgramsText)
     QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(memo->Text(), QStringLiteral("cdMemo1ab"));
 
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("ef"));
+    paste(QStringLiteral("gh"));
+    ASSERT_EQ(memo->Text(), QStringLiteral("cdMemo1abefgh"));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("cdMemo1abef")) << "a paste after typing is a change of its own";
+
     memo->setText(QStringLiteral("next"));
     EXPECT_FALSE(memo->CanUndo());
     QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
@@ -92,7 +93,10 @@ void TMemo::Undo()
     cursor.setPosition(start);
     cursor.setPosition(currentEnd, QTextCursor::KeepAnchor);
     m_typingEnd = -1;
-    cursor.insertText(target.mid(start, targetEnd - start));
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(target.mid(start, targetEnd - start)));
+    cursor.endEditBlock();
     setTextCursor(cursor);
 }
 
@@ -162,7 +166,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         Undo();
         return;
     }
-    m_typing = true;
+    // A paste or cut from the keyboard is a change of its own, not part of the typing.
+    m_typing = !event->matches(QKeySequence::Paste) && !event->matches(QKeySequence::Cut);
     QTextEdit::keyPressEvent(event);
     m_typing = false;
 }
@@ -173,6 +178,7 @@ void TMemo::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = createStandardContextMenu(event->pos());
     if (QAction *documentUndo = menu->findChild<QAction *>(QStringLiteral("edit-undo"))) {
         auto *undo = new QAction(documentUndo->icon(), documentUndo->text(), menu);
+        undo->setObjectName(documentUndo->objectName());
         undo->setEnabled(m_canUndo);
         connect(undo, &QAction::triggered, this, [this] { Undo(); });
         menu->insertAction(documentUndo, undo);
