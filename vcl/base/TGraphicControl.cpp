@@ -47,9 +47,9 @@ void TGraphicControl::paintChildren(QPainter &painter, TWinControl &parent, cons
 
 QImage TGraphicControl::newPicture(QSize size, qreal devicePixelRatio)
 {
-    QImage picture(size.expandedTo(QSize(0, 0)) * devicePixelRatio, QImage::Format_RGB32);
-    picture.setDevicePixelRatio(devicePixelRatio);
-    return picture;
+    QImage image(size.expandedTo(QSize(0, 0)) * devicePixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
 }
 
 void TGraphicControl::boundsChanged()

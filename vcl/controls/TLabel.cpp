@@ -74,7 +74,7 @@ void TLabel::paint(QPainter &painter)
 {
     const Look current = look(painter.device()->devicePixelRatio());
     if (m_transparent)
-        draw(painter, current, false);
+        drawCaption(painter, current, false);
     else
         painter.drawImage(0, 0, m_pictures.picture(current, &TLabel::picture));
 }
@@ -84,12 +84,12 @@ QImage TLabel::picture(const Look &look)
     QImage picture = newPicture(look.size, look.devicePixelRatio);
     if (!picture.isNull()) {
         QPainter painter(&picture);
-        draw(painter, look, true);
+        drawCaption(painter, look, true);
     }
     return picture;
 }
 
-void TLabel::draw(QPainter &painter, const Look &look, bool opaque)
+void TLabel::drawCaption(QPainter &painter, const Look &look, bool opaque)
 {
     const QRect area(QPoint(0, 0), look.size);
     painter.save();

@@ -51,7 +51,7 @@ private:
 
     Look look(qreal devicePixelRatio) const;
     // The caption, on the label's own colour where it is opaque.
-    static void draw(QPainter &painter, const Look &look, bool opaque);
+    static void drawCaption(QPainter &painter, const Look &look, bool opaque);
     static QImage picture(const Look &look);
     void adjustBounds();
 
