@@ -7,6 +7,7 @@
 // With --flicker, two 100 ms timers turn it red and, 20 ms later, maroon, as the program's
 // flicker does, and each change repaints what the program repaints: all but the two boxes.
 #include "QuestionScript.h"
+#include "SessionBus.h"
 #include "StoredLayout.h"
 
 #include <QApplication>
@@ -151,6 +152,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // Where no bus is given, Debian's dbus-x11 would start one for a Qt program; the
+    // program starts none, and neither does its floor: it settles the bus as the program does.
+    SessionBus::settle();
     QApplication application(argc, argv);
     FloorScreen window;
     window.show();

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Start-up, memory and instructions of the program's first screen beside its floors.
 
-Usage: first_screen.py BIN_DIR [--runs N] [--callgrind DIR]
+Usage: first_screen.py BIN_DIR [--runs N] [--callgrind DIR] [--no-bus]
 
 BIN_DIR holds zhutkomer, floor_screen (the same first screen painted by the least Qt
 program), floor_window (the bare window) and settle_watch. One private X session (Xvfb with
-openbox, tests/e2e/xsession.py) holds every run; the three programs take turns, N times
+openbox, tests/e2e/xsession.py) holds every run, as a desktop session runs it: with a session
+bus, the accessibility bus on it and the screen-reader setting off
+(tests/e2e/desktop_session.py), or with --no-bus without any bus. The three programs take turns, N times
 each (15 by default). A run's time goes from the start of the process until the screen
 shows the picture the window then keeps, apart from a blinking caret (settle_watch). Once
 that picture has been kept for 1.5 s the resident memory is read from
@@ -27,6 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "e2e"))
 sys.dont_write_bytecode = True
 
+from desktop_session import DesktopSession  # noqa: E402
 from xsession import SETTLE, XSession  # noqa: E402
 
 # Each with the title of its window.
@@ -85,12 +88,13 @@ def instructions(out_file):
     raise SystemExit(f"first_screen: no totals in {out_file}")
 
 
-def measure(bin_dir, runs, callgrind_dir=None):
-    """{program: {"appeared": [...], "finished": [...], "resident": [...], ..., "instructions": n}}"""
+def measure(bin_dir, runs, callgrind_dir=None, bus=True):
+    """{program: {"appeared": [...], "finished": [...], "resident": [...], ..., "instructions": n}},
+    in a desktop session with its buses, or without any bus."""
     results = {name: {key: [] for key in ("appeared", "finished", "cpu", "resident", "anonymous", "file")}
                for name in PROGRAMS}
     with tempfile.TemporaryDirectory(prefix="zhutkomer-first-screen-") as workdir, \
-            XSession("first_screen", workdir=workdir) as session:
+            (DesktopSession if bus else XSession)("first_screen", workdir=workdir) as session:
         areas = {name: client_area(session, os.path.join(bin_dir, name), title) for name, title in PROGRAMS.items()}
         for run in range(runs):
             for name in PROGRAMS:
@@ -103,7 +107,7 @@ def measure(bin_dir, runs, callgrind_dir=None):
                       file=sys.stderr, flush=True)
         if callgrind_dir:
             for name in PROGRAMS:
-                out_file = os.path.join(callgrind_dir, f"callgrind.{name}.out")
+                out_file = os.path.join(callgrind_dir, f"callgrind.{name}{'' if bus else '.no-bus'}.out")
                 watched_run(session, bin_dir, areas[name],
                             ["/usr/bin/valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}",
                              os.path.join(bin_dir, name)])
@@ -121,8 +125,9 @@ def main():
     parser.add_argument("bin_dir", type=os.path.abspath)
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--callgrind", metavar="DIR")
+    parser.add_argument("--no-bus", action="store_true")
     options = parser.parse_args()
-    figures = medians(measure(options.bin_dir, options.runs, options.callgrind))
+    figures = medians(measure(options.bin_dir, options.runs, options.callgrind, not options.no_bus))
     keys = [key for key in ("appeared", "finished", "cpu", "resident", "anonymous", "file", "instructions")
             if key in figures["zhutkomer"]]
     print(f"{'median of ' + str(options.runs) + ' runs':24}" + "".join(f"{name:>14}" for name in PROGRAMS)

@@ -3,10 +3,11 @@
 same rate: the least Qt program that shows question 1's first screen (floor_screen
 --flicker), and a plain Qt window of the same client size (floor_flicker).
 
-Usage: flicker_cpu.py BIN_DIR [--seconds N] [--rounds N]
+Usage: flicker_cpu.py BIN_DIR [--seconds N] [--rounds N] [--no-bus]
 
 All three run at the same time, each in a private X session (Xvfb and openbox, as the
-end-to-end journeys have it), so that whatever else the machine does weighs on them alike. The program's
+end-to-end journeys have it) with a session bus, the accessibility bus on it and the
+screen-reader setting off, as a desktop session runs them, or with --no-bus without any bus, so that whatever else the machine does weighs on them alike. The program's
 flicker is started by answering the first question with a real click on the answer face; once
 every window shows red, the CPU time of each process over the same N seconds (10 by default)
 is read from its threads' /proc/<pid>/task/<tid>/schedstat, in rounds (3 by default) one
@@ -28,6 +29,7 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "e2e"))
 
 import program_window as pw  # noqa: E402
 from pixel_probe import PixelProbe  # noqa: E402
+from desktop_session import DesktopSession  # noqa: E402
 from xsession import SETTLE, JourneyFailure, XSession  # noqa: E402
 
 RED = (255, 0, 0)
@@ -111,15 +113,17 @@ def main():
     parser.add_argument("bin_dir", type=os.path.abspath)
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--no-bus", action="store_true")
     options = parser.parse_args()
+    Session = XSession if options.no_bus else DesktopSession
     workdir = tempfile.mkdtemp(prefix="zhutkomer-flicker-cpu-")
     try:
         # Side by side, each on its own display, measured over the same seconds: whatever
         # else the machine does weighs on all alike.
         with contextlib.ExitStack() as stack:
-            ours = stack.enter_context(XSession("flicker_cpu_program", workdir=workdir))
+            ours = stack.enter_context(Session("flicker_cpu_program", workdir=workdir))
             program = ProgramRun(ours, os.path.join(options.bin_dir, "zhutkomer"))
-            floors = [FloorRun(stack.enter_context(XSession(f"flicker_cpu_{name}", workdir=workdir)),
+            floors = [FloorRun(stack.enter_context(Session(f"flicker_cpu_{name}", workdir=workdir)),
                                os.path.join(options.bin_dir, name), args, title) for name, args, title in FLOORS]
             pids = [program.pid] + [floor.pid for floor in floors]
             questions = rounds(pids, options)

@@ -15,8 +15,6 @@ import sys
 import tempfile
 import time
 
-from gi.repository import GLib
-
 import program_window as pw
 from accessibility import AccessibleSession
 from questionnaire import CLOSING_MESSAGE, LAST, MAXIMUM, QUESTIONS, final_score_line, question_line
@@ -463,7 +461,7 @@ class OrcaSession(AccessibleSession):
     finds the screen reader through the accessibility bus, without Qt's switch."""
 
     def __init__(self, journey, **kwargs):
-        super().__init__(journey, **kwargs)
+        super().__init__(journey, screen_reader=True, **kwargs)
         self.orca_log = None
         self._read = 0
 
@@ -489,8 +487,6 @@ class OrcaSession(AccessibleSession):
                 raise JourneySkipped(f"{tool} is not installed (Debian package {package})")
         super().__enter__()
         try:
-            self.run(["gsettings", "set", "org.gnome.desktop.a11y.applications", "screen-reader-enabled", "true"])
-            self.poll(self._screen_reader_enabled, bool, SETTLE, "the accessibility bus's ScreenReaderEnabled")
             self.orca_log = os.path.join(self.workdir, f"{self.journey}.orca-debug.log")
             if os.path.exists(self.orca_log):
                 os.remove(self.orca_log)
@@ -511,16 +507,8 @@ class OrcaSession(AccessibleSession):
                 self._turn.close()
                 self._turn = None
 
-    def env(self):
-        return {**super().env(), "GSETTINGS_BACKEND": "dconf"}
-
     def start_program(self, path, args=(), extra_env=None):
         return XSession.start_program(self, path, args, extra_env)
-
-    def _screen_reader_enabled(self):
-        reply = self.session_bus_call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-                                      GLib.Variant("(ss)", ("org.a11y.Status", "ScreenReaderEnabled")), "(v)")
-        return bool(reply and reply[0])
 
     def _log_text(self):
         try:

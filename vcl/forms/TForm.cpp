@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QPen>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -357,10 +358,36 @@ void TForm::showEvent(QShowEvent *event)
     if (event->spontaneous() || !isWindow())
         return;
     m_workAreaFit.windowShown();
+    if (!m_activated && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+void TForm::paintAfterQueuedEvents()
+{
+    // The window system queues the activation that comes with a window's first expose behind
+    // it. Painting at the expose would put up the designed texts that the activation handler
+    // replaces at once: they would flash, and the whole window would be painted twice. So
+    // the form paints once the events queued with the expose are handled.
+    windowHandle()->removeEventFilter(this);
+    if (m_activated)
+        return;
+    setUpdatesEnabled(false);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setUpdatesEnabled(true);
+            repaint();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose)
+            paintAfterQueuedEvents();
+        return false;
+    }
     // The hint goes as soon as the windowed controls see the mouse or a key.
     switch (event->type()) {
     case QEvent::Enter:

@@ -192,6 +192,7 @@ private:
     WorkAreaFit::Scale describedScale(int pixelsPerInch) const;
     void layOut(int pixelsPerInch, WorkAreaFit::Scale scale);
     void firstActivation();
+    void paintAfterQueuedEvents();
     void updateWindowFlags();
     void showOpacityAgain();
     void updateOpacity();

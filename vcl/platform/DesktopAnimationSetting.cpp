@@ -123,25 +123,34 @@ struct DesktopAnimationSetting::X11
 
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const QByteArray &name)
 {
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, quint16(name.size()), name.constData()), nullptr);
+    return xcb_intern_atom(connection, false, quint16(name.size()), name.constData());
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, xcb_intern_atom_cookie_t asked)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, asked, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : 0;
     std::free(reply);
     return atom;
 }
 
-// Adds to the events this program already takes from the window (Qt selects some too).
-void selectEvents(xcb_connection_t *connection, xcb_window_t window, quint32 mask)
+// Adds to the events this program already takes from the window (Qt selects some too),
+// once the asked attributes are there.
+void selectEvents(xcb_connection_t *connection, xcb_window_t window, xcb_get_window_attributes_cookie_t asked, quint32 mask)
 {
-    xcb_get_window_attributes_reply_t *attributes =
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(connection, asked, nullptr);
     if (!attributes)
         return;
     const quint32 events = attributes->your_event_mask | mask;
     std::free(attributes);
     xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &events);
+}
+
+void selectEvents(xcb_connection_t *connection, xcb_window_t window, quint32 mask)
+{
+    selectEvents(connection, window, xcb_get_window_attributes(connection, window), mask);
 }
 
 } // namespace
@@ -164,11 +173,18 @@ DesktopAnimationSetting::DesktopAnimationSetting()
     for (int i = 0; i < screen && screens.rem > 1; ++i)
         xcb_screen_next(&screens);
     m_x11->root = screens.data->root;
-    m_x11->selection = internAtom(m_x11->connection, "_XSETTINGS_S" + QByteArray::number(screen));
-    m_x11->settingsAtom = internAtom(m_x11->connection, "_XSETTINGS_SETTINGS");
-    m_x11->managerAtom = internAtom(m_x11->connection, "MANAGER");
+    // All asked at once and answered together: the start waits for the server once, not
+    // once a question.
+    xcb_connection_t *connection = m_x11->connection;
+    const xcb_intern_atom_cookie_t selection = askAtom(connection, "_XSETTINGS_S" + QByteArray::number(screen));
+    const xcb_intern_atom_cookie_t settings = askAtom(connection, "_XSETTINGS_SETTINGS");
+    const xcb_intern_atom_cookie_t manager = askAtom(connection, "MANAGER");
+    const xcb_get_window_attributes_cookie_t rootAttributes = xcb_get_window_attributes(connection, m_x11->root);
+    m_x11->selection = atom(connection, selection);
+    m_x11->settingsAtom = atom(connection, settings);
+    m_x11->managerAtom = atom(connection, manager);
     // A manager that starts later announces itself to the root window.
-    selectEvents(m_x11->connection, m_x11->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    selectEvents(connection, m_x11->root, rootAttributes, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     QCoreApplication::instance()->installNativeEventFilter(this);
     findManager();
 }
