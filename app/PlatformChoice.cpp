@@ -32,9 +32,6 @@ constexpr auto answerBound = 1000ms;
 // A lazily started Xwayland answers before its window manager has taken the screen.
 constexpr auto windowManagerBound = 500ms;
 
-// The X window managers under which X11 brings neither the stored place nor see-through.
-constexpr const char *placelessWindowManagers[] = {"wlroots wm"};
-
 enum class XAnswer { Refused, X11Fits, X11Placeless };
 
 XAnswer askXServer(const QByteArray &display, bool askWindowManager)
@@ -48,10 +45,9 @@ XAnswer askXServer(const QByteArray &display, bool askWindowManager)
         while (askWindowManager && (name = windowManagerName(connection)).isEmpty()
                && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
-        for (const char *placeless : placelessWindowManagers) {
-            if (name == placeless)
-                answer = XAnswer::X11Placeless;
-        }
+        // Under wlroots' window manager X11 brings neither the stored place nor see-through.
+        if (isWlrootsWindowManager(name))
+            answer = XAnswer::X11Placeless;
     }
     xcb_disconnect(connection);
     return answer;

@@ -15,7 +15,7 @@ from dataclasses import dataclass
 
 import private_namespace
 import program_window as pw
-from desktops import GnomeShell, ShellScripting, Sway, X11Desktop, client_of
+from desktops import GnomeShell, KWinWayland, ShellScripting, Sway, X11Desktop, client_of
 from questionnaire import LAST, MEMO2
 from xsession import SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, XSession, run_journeys
 
@@ -41,6 +41,11 @@ class Expected:
     # The names and titles the task list shows of the program, in order.
     task_entries: tuple = ()
     whole_test: bool = False
+    see_through: bool = True
+    # Whether the desktop gives the window a close box (sway's title bars have no buttons).
+    close_box: bool = True
+    # What the user set for the program, where the row is of a choice of the user's.
+    program_env: tuple = ()
 
 
 # The desktop as a user has it: Xwayland's X server beside the Wayland display (GNOME,
@@ -57,7 +62,13 @@ DESKTOPS = {
               Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
     "kwin_x11": (lambda journey, program: X11Desktop(journey, program, "kwin_x11"),
                  Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
+    "kwin_wayland": (lambda journey, program: KWinWayland(journey, program),
+                     Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
     "sway": (lambda journey, program: Sway(journey, program), Expected(False, None, (), whole_test=True)),
+    # The user's choice of X11 on sway: centred and opaque, but no stray window.
+    "sway_x11_chosen": (lambda journey, program: Sway(journey, program),
+                        Expected(True, None, (), see_through=False, close_box=False,
+                                 program_env=(("QT_QPA_PLATFORM", "xcb"),))),
 }
 
 
@@ -76,6 +87,19 @@ def the_window(desktop, program):
 
 def wait_window(desktop, program, accept, what):
     return desktop.poll(lambda: the_window(desktop, program)[0], accept, SETTLE, what)
+
+
+def move_to(desktop, program, place):
+    """The window moved to a place, asked again while it is not there: a compositor that is still
+    carrying out the window's way back from a request before can put it back where it was."""
+    def probe():
+        window = the_window(desktop, program)[0]
+        if (window.rect.x, window.rect.y) != place:
+            desktop.move(pw.TITLE, *place)
+        return window
+
+    return desktop.poll(probe, lambda w: (w.rect.x, w.rect.y) == place, SETTLE, f"the window moved to {place}",
+                        interval=0.5)
 
 
 def places_of(desktop, window, text_height):
@@ -99,6 +123,9 @@ def task_entries(desktop, window):
     if isinstance(desktop, ShellScripting) and desktop.scripted:
         overview = desktop.overview_entries()
         switcher = desktop.switcher_entries()
+        # Alt released on the switcher's entry brings the test window forward.
+        desktop.poll(desktop.focused_title, lambda title: title == pw.TITLE, SETTLE,
+                     "the test window focused by the switcher's entry")
         return [("overview", title, app) for title, app, _, _ in overview] + [("switcher", *switcher)]
     if isinstance(desktop, X11Desktop):
         return [("task list", *[w.title for w in desktop.windows(desktop.program.pid) if w.listed])]
@@ -155,7 +182,7 @@ def measure(desktop, program, expected):
     under = desktop.poll(lambda: desktop.screenshot().pixel(*DESKTOP_POINT),
                          lambda c: near(c, painted, 2) if painted else not near(c, pw.MAROON, 40), WINDOW_APPEAR,
                          f"the desktop's colour at {DESKTOP_POINT}: {painted or 'far from maroon'}", interval=0.2)
-    running = desktop.start_program(program)
+    running = desktop.start_program(program, extra_env=dict(expected.program_env))
     window, windows = the_window(desktop, running)
     text_height = pw.window_font_text_height(desktop)
     size = (window.rect.width, window.rect.height)
@@ -169,15 +196,15 @@ def measure(desktop, program, expected):
         except JourneyFailure as failure:
             expect.true("the window's place", False, str(failure))
         row["place"] = (window.rect.x, window.rect.y)
-    expect.true("the desktop gives a close box and no maximise box", "close" in window.buttons
-                and "maximise" not in window.buttons, window.buttons)
+    expect.true("the desktop gives a close box (where it gives any) and no maximise box",
+                ("close" in window.buttons) == expected.close_box and "maximise" not in window.buttons, window.buttons)
     others = [w for w in windows if w.title != pw.TITLE and w.rect.width > 1]
     expect.equal("the program's other windows the desktop shows", others, [])
 
     places = places_of(desktop, window, text_height)
     points = places.background_points()
     print(f"client area {places.client}, background points {points}")
-    blended = pw.blend(pw.MAROON, under, ALPHA)
+    blended = pw.blend(pw.MAROON, under, ALPHA) if expected.see_through else pw.MAROON
     try:
         seen = desktop.poll(lambda: blend_at(desktop, points), lambda cs: all(near(c, blended, BLEND_TOLERANCE)
                                                                               for c in cs),
@@ -196,11 +223,11 @@ def measure(desktop, program, expected):
     row["fullscreen"] = stays_at_size(desktop, running, desktop.fullscreen, size, expect)
 
     # Nothing of the application window on the screen once the test window is moved off it.
-    desktop.move(pw.TITLE, *AWAY)
     # The pointer, which some compositors draw into their output, out of the way too.
     desktop.mouse_move(*POINTER_AWAY)
     try:
-        wait_window(desktop, running, lambda w: (w.rect.x, w.rect.y) == AWAY, f"the window moved to {AWAY}")
+        move_to(desktop, running, AWAY)
+        desktop.mouse_move(*POINTER_AWAY)
         centre = desktop.poll(lambda: desktop.screenshot().pixel(*SCREEN_CENTRE), lambda c: near(c, under, 2),
                               SETTLE, f"the screen's centre showing the desktop {under}", interval=0.2)
         row["screen centre"] = centre
@@ -210,9 +237,7 @@ def measure(desktop, program, expected):
     print("measured:", row)
     expect.done()
     if expected.whole_test:
-        back = (AWAY[0], AWAY[1] - 300)
-        desktop.move(pw.TITLE, *back)
-        window = wait_window(desktop, running, lambda w: (w.rect.x, w.rect.y) == back, f"the window moved to {back}")
+        window = move_to(desktop, running, (AWAY[0], AWAY[1] - 300))
         places = desktop.poll(lambda: places_of(desktop, window, text_height),
                               lambda p: window.rect.y < p.client.y < window.rect.bottom, SETTLE,
                               "the client area inside the moved frame")

@@ -30,6 +30,8 @@ import subprocess
 import time
 
 import program_window as pw
+from Xlib import X
+from Xlib.ext import xtest
 from wayland_session import Weston
 from xsession import (TOOL_CALL, WM_START, Extents, Image, JourneyFailure, JourneySkipped, PixelLayout, Program, Rect,
                       XSession, connect)
@@ -479,8 +481,11 @@ class Sway(XSession):
         def walk(node):
             if node.get("pid") and (pid is None or node["pid"] == pid):
                 rect = node["rect"]
+                # sway's own title bar, over windows that draw none of their own.
+                bar = (node.get("deco_rect") or {}).get("height", 0)
                 x11 = node.get("shell") == "xwayland"
-                window = Window(node.get("name") or "", Rect(rect["x"], rect["y"], rect["width"], rect["height"]),
+                window = Window(node.get("name") or "",
+                                Rect(rect["x"], rect["y"] - bar, rect["width"], rect["height"] + bar),
                                 True, ["close"] if not x11 else [], x11,
                                 ["fullscreen"] if node.get("fullscreen_mode") else [])
                 found.append(window)
@@ -619,3 +624,83 @@ class X11Desktop(ShellScripting, XSession):
 
     def fullscreen(self, title):
         self._net_wm_state(title, "_NET_WM_STATE_FULLSCREEN", 0)
+
+
+def tolerate_shared_event_codes():
+    """python-xlib files an extension's events that share one event code (XInput's, Present's) under
+    the code, and fails where the core table already holds a class there, as with kwin's Xwayland:
+    a class in the way is replaced by the extension's table."""
+    from Xlib.protocol import display as protocol
+
+    def add_extension_event(self, code, evt, subcode=None):
+        if subcode is None:
+            self.event_classes[code] = evt
+            return
+        if not isinstance(self.event_classes.get(code), dict):
+            self.event_classes[code] = {}
+        self.event_classes[code][subcode] = evt
+
+    protocol.Display.add_extension_event = add_extension_event
+
+
+class KWinWayland(X11Desktop):
+    """KDE's kwin_wayland with Xwayland, in a window of its own on Xvfb: Xvfb's screen shows its
+    output, and XTEST's pointer reaches it as real input. The program and the window manager's
+    properties are on kwin's Xwayland."""
+
+    def __init__(self, journey, program, **kwargs):
+        super().__init__(journey, program, "kwin_x11", **kwargs)
+
+    def _start_window_manager(self):
+        require("kwin_wayland", "dbus-daemon")
+        runtime = super(X11Desktop, self).env()["XDG_RUNTIME_DIR"]
+        address = f"unix:path={runtime}/bus"
+        self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={address}"])
+        self.poll(lambda: os.path.exists(address.split("=", 1)[1]), bool, WM_START, "the session bus")
+        # Debian gives kwin_wayland a file capability, which a container may refuse to grant at
+        # its start; a copy without it runs anywhere.
+        copy = os.path.join(os.path.dirname(runtime), "kwin", "kwin_wayland")
+        os.makedirs(os.path.dirname(copy))
+        shutil.copy(shutil.which("kwin_wayland"), copy)
+        self._extra = {"DBUS_SESSION_BUS_ADDRESS": address, "KWIN_COMPOSE": "Q"}
+        x_before = set(os.listdir("/tmp/.X11-unix"))
+        width, height = self.screen_size
+        kwin = self._spawn("kwin_wayland", [copy, "--x11-display", self.display, "--width", str(width),
+                                            "--height", str(height), "--xwayland", "--socket", "wayland-kwin",
+                                            "--no-lockscreen", "--no-global-shortcuts"])
+
+        def xwayland():
+            if kwin.poll() is not None:
+                raise JourneyFailure(f"kwin_wayland ended with code {kwin.returncode}; see {self._log('kwin_wayland')}")
+            return sorted(set(os.listdir("/tmp/.X11-unix")) - x_before)
+
+        display = ":" + self.poll(xwayland, bool, WM_START, "kwin's Xwayland")[0].lstrip("X")
+        self._screen = (self._x, self._root, PixelLayout(self._x))
+        tolerate_shared_event_codes()
+        self._x = self.poll(lambda: connect(display), bool, WM_START, f"Xwayland on {display}")
+        self._root = self._x.screen().root
+        self._atoms = {}
+        self._program_env = {"DISPLAY": display, "WAYLAND_DISPLAY": "wayland-kwin"}
+
+        def supporting_wm():
+            check = self.root_property("_NET_SUPPORTING_WM_CHECK", "window")
+            return check and self.property(check[0], "_NET_WM_NAME", "utf8")
+
+        self.poll(supporting_wm, lambda name: name == "KWin", WM_START, "KWin managing Xwayland")
+        # The pointer enters kwin's window from its edge.
+        self.mouse_move(width - 1, height // 2)
+        self.mouse_move(width // 2, height // 2)
+
+    def start_program(self, path, args=(), extra_env=None):
+        return super().start_program(path, args, {**self._program_env, **(extra_env or {})})
+
+    def screenshot(self):
+        connection, root, layout = self._screen
+        geometry = root.get_geometry()
+        picture = root.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
+        return Image.from_server(geometry.width, geometry.height, picture.data, layout)
+
+    def _input(self, kind, detail=0, delay_ms=1, **where):
+        connection = self._screen[0]
+        xtest.fake_input(connection, kind, detail, time=delay_ms, **where)
+        connection.sync()

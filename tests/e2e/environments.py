@@ -204,6 +204,12 @@ WORKING_ENVIRONMENTS = {
     "no_session_bus": WorkingEnvironment(),
     "runtime_dir_unset": WorkingEnvironment({"XDG_RUNTIME_DIR": None}),
     "runtime_dir_missing": WorkingEnvironment({"XDG_RUNTIME_DIR": "{private}/missing"}),
+    # A home that others may read, as `useradd -m` makes it on many systems, is no runtime
+    # folder; where the login has none either, Qt must neither warn nor make one.
+    "runtime_dir_unset_home_shared": WorkingEnvironment({"XDG_RUNTIME_DIR": None, "HOME": "{private}/shared"},
+                                                        {"shared": 0o755}),
+    "runtime_dir_missing_home_shared": WorkingEnvironment({"XDG_RUNTIME_DIR": "{private}/missing",
+                                                          "HOME": "{private}/shared"}, {"shared": 0o755}),
     "home_unset": WorkingEnvironment({"HOME": None}),
     "home_read_only": WorkingEnvironment({"HOME": "{private}/read-only"}, {"read-only": 0o555}),
     "home_missing": WorkingEnvironment({"HOME": "{private}/missing"}),

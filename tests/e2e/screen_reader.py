@@ -6,13 +6,13 @@ with pyatspi (Debian's python3-pyatspi), connected to the session's own bus.
 Usage: screen_reader.py PROGRAM JOURNEY
 """
 
-import fcntl
+import errno
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 import program_window as pw
@@ -466,14 +466,18 @@ class OrcaSession(AccessibleSession):
         self._read = 0
 
     def __enter__(self):
-        # Orca runs once per user: journeys of other builds on this machine take turns.
-        self._turn = open(os.path.join(tempfile.gettempdir(), f"zhutkomer-orca-{os.getuid()}.lock"), "w")
+        # Orca runs once per user: journeys of other builds on this machine take turns,
+        # holding a name in the abstract socket namespace, which leaves no file behind and
+        # is let go when the holder ends, however it ends.
+        self._turn = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         deadline = time.monotonic() + ORCA_TURN
         while True:
             try:
-                fcntl.flock(self._turn, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                self._turn.bind(f"\0zhutkomer-orca-{os.getuid()}")
                 break
-            except BlockingIOError:
+            except OSError as error:
+                if error.errno != errno.EADDRINUSE:
+                    raise
                 if time.monotonic() >= deadline:
                     self._turn.close()
                     raise JourneySkipped(f"another journey with Orca ran for more than {ORCA_TURN} s") from None

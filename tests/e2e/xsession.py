@@ -13,6 +13,7 @@ the same synthetic input a user's xdotool sends.
 
 import os
 import select
+import shlex
 import shutil
 import signal
 import socket
@@ -416,11 +417,17 @@ class XSession:
         self._layout = None
 
     def _start_window_manager(self):
-        wm = self._spawn("openbox", ["openbox", "--config-file", OPENBOX_CONFIG])
+        # Openbox names itself on the root window before it has loaded its theme and
+        # fonts, and a window mapped meanwhile is never managed: it is ready once it has
+        # run its start-up command, which it runs last.
+        ready = os.path.join(self._private, "openbox-ready")
+        wm = self._spawn("openbox", ["openbox", "--config-file", OPENBOX_CONFIG, "--startup", f"touch {shlex.quote(ready)}"])
 
         def supporting_wm():
             if wm.poll() is not None:
                 raise JourneyFailure(f"openbox ended with code {wm.returncode}; see {self._log('openbox')}")
+            if not os.path.exists(ready):
+                return None
             check = self.root_property("_NET_SUPPORTING_WM_CHECK", "window")
             if not check:
                 return None
@@ -428,7 +435,7 @@ class XSession:
                 return None
             return self.property(check[0], "_NET_WM_NAME", "utf8")
 
-        self.poll(supporting_wm, lambda name: name == "Openbox", WM_START, "openbox on the display")
+        self.poll(supporting_wm, lambda name: name == "Openbox", WM_START, "openbox on the display, started")
 
     def _start_compositor(self):
         if shutil.which("xcompmgr") is None:

@@ -25,6 +25,7 @@ TOOL_PACKAGES = {
     "appstreamcli": "appstream",
     "dpkg-deb": "dpkg",
     "lintian": "lintian",
+    "fakeroot": "fakeroot",
 }
 BINARY = "games/zhutkomer"
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
@@ -261,26 +262,49 @@ class DebianPackage(unittest.TestCase):
             if name != BINARY:
                 self.assertEqual(mode, "-rw-r--r--", name)
 
-    def test_installs_and_removes_with_dpkg_in_a_throwaway_root(self):
-        root = self.work / "root"
+    def throwaway_root(self, name):
+        """An empty root for dpkg, and dpkg working on it as any user."""
+        root = self.work / name
         admin = root / "var/lib/dpkg"
         (admin / "info").mkdir(parents=True)
         (admin / "updates").mkdir()
         (admin / "status").touch()
-        # Minimal images often keep dpkg from unpacking manuals and documents: not here.
-        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--path-include=*"]
+        # As any user: fakeroot lends dpkg the root's ownership of what it unpacks, and the
+        # root is a folder of ours. Minimal images often keep dpkg from unpacking manuals
+        # and documents: not here.
+        dpkg = [tool("fakeroot"), "dpkg", "--force-not-root", f"--root={root}", "--log=/dev/null",
+                "--path-include=*"]
+        # Lent the root's ownership, dpkg looks for ldconfig and start-stop-daemon, which a
+        # user's PATH leaves out.
+        env = dict(os.environ, PATH=f"{os.environ.get('PATH', '/usr/bin:/bin')}:/usr/sbin:/sbin")
+        return root, lambda *args: run(dpkg + list(args), env=env)
+
+    def test_installs_and_removes_with_dpkg_in_a_throwaway_root(self):
+        root, dpkg = self.throwaway_root("root")
         # The dependencies live on this system, not in the empty root.
-        run(dpkg + ["--force-depends", "--install", self.deb])
-        self.assertIn("install ok installed", run(dpkg + ["--status", "zhutkomer"]))
+        dpkg("--force-depends", "--install", self.deb)
+        self.assertIn("install ok installed", dpkg("--status", "zhutkomer"))
         for name in expected_files():
             self.assertTrue((root / "usr" / name).is_file(), name)
         libraries = run(["ldd", root / "usr" / BINARY])
         self.assertNotIn("not found", libraries)
         self.assertIn("libQt6Widgets.so.6", libraries)
 
-        run(dpkg + ["--remove", "zhutkomer"])
+        dpkg("--remove", "zhutkomer")
         self.assertEqual(files_under(root / "usr") if (root / "usr").exists() else set(), set())
 
+    def test_installing_it_has_fontconfig_complete_the_font_cache(self):
+        # A stand-in for Debian's fontconfig with the interest its package declares: the
+        # install leaves fontconfig's trigger pending, whose work is fontconfig's own.
+        root, dpkg = self.throwaway_root("fonts-root")
+        admin = root / "var/lib/dpkg"
+        (admin / "status").write_text("Package: fontconfig\nStatus: install ok installed\nVersion: 1\n"
+                                      "Architecture: all\nMaintainer: stand-in\nDescription: stand-in\n\n")
+        (admin / "info/fontconfig.list").touch()
+        (admin / "triggers").mkdir()
+        (admin / "triggers/File").write_text("/usr/share/fonts fontconfig/noawait\n")
+        dpkg("--force-depends", "--no-triggers", "--install", self.deb)
+        self.assertIn("Triggers-Pending: /usr/share/fonts", dpkg("--status", "fontconfig"))
 
 def main():
     global ARGS
@@ -290,7 +314,12 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--resources", required=True, type=Path)
     ARGS, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    # cpack, lintian and dpkg keep their temporary files in a folder of this run's alone.
+    with tempfile.TemporaryDirectory(prefix="zhutkomer-packaging-") as private:
+        os.environ["TMPDIR"] = private
+        tempfile.tempdir = None
+        result = unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, exit=False).result
+    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 if __name__ == "__main__":

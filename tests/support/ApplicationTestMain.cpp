@@ -1,4 +1,5 @@
 #include "AccessibleFactory.h"
+#include "PrivateTestFolders.h"
 #include "TApplication.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     // Listing the tests needs no display.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    PrivateTestFolders folders;
     QApplication qtApplication(argc, argv);
     AccessibleFactory::install();
     TApplication application;

@@ -21,8 +21,11 @@ protected:
         m_configuration = m_folder.filePath(QStringLiteral("fonts.conf"));
         QFile file(m_configuration);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<?xml version=\"1.0\"?>\n<fontconfig><dir>" + QFile::encodeName(m_folder.path())
-                   + "</dir></fontconfig>\n");
+        // Its own cache folder too: without one fontconfig adds the system's and the user's,
+        // and writes the scanned folder's cache there.
+        const QByteArray folder = QFile::encodeName(m_folder.path());
+        file.write("<?xml version=\"1.0\"?>\n<fontconfig><dir>" + folder + "</dir><cachedir>" + folder
+                   + "/cache</cachedir></fontconfig>\n");
         file.close();
         qputenv("FONTCONFIG_FILE", QFile::encodeName(m_configuration));
     }

@@ -1,3 +1,5 @@
+#include "PrivateTestFolders.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -12,6 +14,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    PrivateTestFolders folders;
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(QApplication::style()->standardPalette());

@@ -1,3 +1,5 @@
+#include "PrivateTestFolders.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -87,6 +89,7 @@ int main(int argc, char **argv)
     // Listing the tests, as the build does to register them, needs no display.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    PrivateTestFolders folders;
     PrivateXServer server;
     const std::optional<std::string> display = server.start();
     if (!display) {

@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <map>
 #include <memory>
@@ -375,6 +378,89 @@ TEST_F(OptionPicturesTest, TheFlickerShowsTheOptionsFromPicturesKeptForItsColour
     for (int number = 2; number < 8; ++number)
         ASSERT_TRUE(step(number)) << "every option repainted at step " << number;
     EXPECT_EQ(m_style.drawings, 0) << "drawings of options in six steps of the flicker";
+}
+
+// A device that paints nothing and notes which pictures are copied onto it, by their keys.
+class CopiedPictures : public QPaintDevice
+{
+public:
+    explicit CopiedPictures(QSize size)
+        : m_size(size)
+    {
+    }
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const std::vector<qint64> &keys() const { return m_engine.keys; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &image, const QRectF &, Qt::ImageConversionFlags) override
+        {
+            keys.push_back(image.cacheKey());
+        }
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &) override {}
+        Type type() const override { return User; }
+
+        std::vector<qint64> keys;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// At each change of colour the window repaints its faces and labels, and, on the final
+// screen, the gauge; each copies the picture it keeps, drawn once.
+TEST_F(FlickerTest, TheFlickerCopiesThePaintedControlsKeptPictures)
+{
+    const auto copied = [&] {
+        CopiedPictures device(form().size());
+        form().render(&device);
+        return device.keys();
+    };
+    const auto expectKeptThroughTheFlicker = [&](const char *screen) {
+        const std::vector<qint64> first = copied();
+        ASSERT_GE(first.size(), 3u) << "a face and two labels copied on " << screen;
+        for (int turn = 1; turn <= 3; ++turn) {
+            if (turn % 2 == 1)
+                form().Timer1Timer(nullptr);
+            else
+                form().Timer2Timer(nullptr);
+            EXPECT_EQ(copied(), first) << "the same pictures after colour change " << turn << " on " << screen;
+        }
+    };
+    expectKeptThroughTheFlicker("question 1");
+    while (shownQuestionNo(form()) < QuestionScript::EndStep)
+        answer(nullptr);
+    expectKeptThroughTheFlicker("the final screen");
 }
 
 // Answers that reach a final score, picked from the question table: "no option" for

@@ -182,9 +182,10 @@ void TApplication::formCreated(TForm *form)
 int TApplication::Run()
 {
     const bool wayland = onWayland();
-    // Where the desktop lists the form itself, the application window would be a second entry.
+    // Where the desktop lists the form itself, the application window would be a second entry;
+    // where it lists no windows, a stray box.
     const bool formListed = wayland || windowManagerIsGnomeShell();
-    if (!formListed)
+    if (!formListed && !windowManagerIsWlroots())
         d->window->show();
     if (m_mainForm) {
         QWidget *window = m_mainForm;

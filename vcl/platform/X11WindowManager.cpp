@@ -58,3 +58,13 @@ bool windowManagerIsGnomeShell()
 {
     return windowManagerName() == "GNOME Shell";
 }
+
+bool isWlrootsWindowManager(const QByteArray &name)
+{
+    return name == "wlroots wm";
+}
+
+bool windowManagerIsWlroots()
+{
+    return isWlrootsWindowManager(windowManagerName());
+}
