@@ -79,7 +79,8 @@ def the_window(desktop, program):
 
     def placed(windows):
         forms = [w for w in windows if w.title == pw.TITLE]
-        return len(forms) == 1 and forms[0].rect.x >= 0 and forms[0].rect.y >= 0 and forms[0].rect.width > 1
+        return (len(forms) == 1 and forms[0].shown and forms[0].rect.x >= 0 and forms[0].rect.y >= 0
+                and forms[0].rect.width > 1)
 
     found = desktop.poll(probe, placed, WINDOW_APPEAR, "the test window placed on the desktop")
     return next(w for w in found if w.title == pw.TITLE), found

@@ -81,8 +81,11 @@ EXTENSION = "e2e@zhutkomer.test"
 class Window:
     """A top-level window as a desktop knows it."""
 
-    def __init__(self, title, rect, listed, buttons, on_x11, state=()):
+    def __init__(self, title, rect, listed, buttons, on_x11, state=(), shown=True):
         self.title = title
+        # Until the desktop shows the window its place is not yet chosen (GNOME reports the
+        # top-left corner of the work area meanwhile).
+        self.shown = shown
         self.rect = rect
         # Whether the desktop's task list (taskbar, overview, switcher) shows it.
         self.listed = listed
@@ -338,14 +341,15 @@ class GnomeShell(ShellScripting, PrivateDesktop):
     def windows(self, pid=None):
         found = self.eval("""(() => {
             const tracker = imports.gi.Shell.WindowTracker.get_default();
-            return global.get_window_actors().map(a => a.meta_window).map(w => {
+            return global.get_window_actors().map(a => {
+                const w = a.meta_window;
                 const r = w.get_frame_rect();
                 const app = tracker.get_window_app(w);
                 return {title: w.title, pid: w.get_pid(), x: r.x, y: r.y, width: r.width, height: r.height,
                         listed: !w.skip_taskbar, x11: w.get_client_type() === 1,
                         close: w.can_close(), maximise: w.can_maximize(), minimise: w.can_minimize(),
                         fullscreen: w.is_fullscreen(), maximised: w.get_maximized() !== 0,
-                        app: app ? app.get_name() : null};
+                        app: app ? app.get_name() : null, shown: a.visible};
             });
         })()""")
         windows = []
@@ -355,7 +359,7 @@ class GnomeShell(ShellScripting, PrivateDesktop):
             buttons = [name for name in ("close", "maximise", "minimise") if w[name]]
             state = [name for name in ("fullscreen", "maximised") if w[name]]
             window = Window(w["title"], Rect(w["x"], w["y"], w["width"], w["height"]), w["listed"], buttons,
-                            w["x11"], state)
+                            w["x11"], state, w["shown"])
             window.app = w["app"]
             windows.append(window)
         return windows
