@@ -459,10 +459,24 @@ class Sway(XSession):
         return PrivateDesktop._spawn_as(self, user, name, args, extra_env)
 
     def start_program(self, path, args=(), extra_env=None):
-        if os.sep in path:
-            path = os.path.abspath(path)
+        # sway's user may not reach the build's folder: the program (one file) and the leak
+        # suppressions of a sanitizer build are copied to the session's own.
+        private = os.path.dirname(self.env()["XDG_RUNTIME_DIR"])
+        copy = os.path.join(private, "zhutkomer")
+        shutil.copy(shutil.which(path) if os.sep not in path else path, copy)
+        path = copy
         started = time.monotonic()
-        popen = self._spawn_as(self.USER, "program", [path, *args], {**self._program_env, **(extra_env or {})})
+        env = {**self._program_env, **(extra_env or {})}
+        lsan = os.environ.get("LSAN_OPTIONS", "")
+        for option in lsan.split(":"):
+            if option.startswith("suppressions="):
+                shutil.copy(option.split("=", 1)[1], os.path.join(private, "lsan.supp"))
+                env["LSAN_OPTIONS"] = lsan.replace(option, "suppressions=" + os.path.join(private, "lsan.supp"))
+        # As on weston: LeakSanitizer names the allocations Mesa's EGL and Qt's Wayland client
+        # keep for the process's life (for its suppressions) only when it unwinds slowly.
+        if "ASAN_OPTIONS" in os.environ:
+            env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
+        popen = self._spawn_as(self.USER, "program", [path, *args], env)
         self.program = Program(popen, self._log("program"), started)
         return self.program
 
