@@ -178,6 +178,9 @@ def monitor_unplugged(program, journey):
         described = pw.expected_client_size(session)
         session.move_request(form, *ON_B)
         wait_whole(session, form, MONITOR_B, described, "moved to monitor B")
+        # The window manager moved it; the program learns of it from the event before the
+        # ping. A monitor gone before that leaves the window on the screen it knew, A.
+        session.ping(form)
         with ScreenControl(session.display) as screen:
             # Unplugged, as a desktop leaves it: the monitor gone and the screen as large as A.
             screen.remove_monitor("B")
