@@ -134,11 +134,20 @@ def task_entries(desktop, window):
 
 
 def stays_at_size(desktop, program, request, size, expect):
-    """A window manager's request, then the window at its size again and in no such state."""
+    """A window manager's request, then the window at its size again and in no such state, back
+    where it was: GNOME drops the state before it has put the window back, and takes the next
+    request from the place the window is passing through."""
+    before = the_window(desktop, program)[0].rect
+    place = (before.x, before.y)
+
+    def back(window):
+        rect = window.rect
+        return (rect.width, rect.height) == size and (rect.x, rect.y) == place and not window.state
+
     try:
         request(pw.TITLE)
-        window = wait_window(desktop, program, lambda w: (w.rect.width, w.rect.height) == size and not w.state,
-                             f"the window at {size} again, in no maximised or fullscreen state")
+        window = wait_window(desktop, program, back,
+                             f"the window at {size} again at {place}, in no maximised or fullscreen state")
         return f"{window.rect.width}x{window.rect.height}"
     except JourneyFailure as failure:
         expect.true(f"the window after the window manager's {request.__name__} request", False, str(failure))
