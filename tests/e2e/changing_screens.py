@@ -17,8 +17,8 @@ from Xlib import X, Xatom, display as xdisplay
 import program_window as pw
 from questionnaire import FACE
 from randr import ScreenControl
-from screens import answer_whole_test_by_mouse, differing_share, laid_out_rect, on_screen
-from xsession import SETTLE, Expectations, JourneyFailure, Rect, XSession, run_journeys
+from screens import answer_whole_test_by_mouse, differing_share, laid_out_rect, on_screen, settled_picture
+from xsession import Expectations, JourneyFailure, Rect, XSession, run_journeys
 
 WHOLE_WITHIN = 1.0
 # Two monitors side by side, the left one primary.
@@ -58,17 +58,7 @@ def wait_whole(session, form, area, client_size, what):
 
 
 def settled_client_picture(session, form):
-    client = session.client_geometry(form)
-    previous = session.screenshot().crop(client)
-
-    def settled():
-        nonlocal previous
-        picture = session.screenshot().crop(client)
-        share, previous = differing_share(previous, picture), picture
-        return share, picture
-
-    return session.poll(settled, lambda seen: seen[0] <= CARET_SHARE, SETTLE, "the window painted", interval=0.1,
-                        describe=lambda seen: f"{seen[0]:.2f} % changing")[1]
+    return settled_picture(session, session.client_geometry(form), CARET_SHARE)
 
 
 def drawn_to_its_size(session, form):

@@ -169,8 +169,12 @@ def client_picture(session, program, extra_env=None, dpi=None):
     x, y = pw.BACKGROUND_POINTS[0]
     point = (client.x + 2 * pw.scaled(x, height), client.y + 2 * pw.scaled(y, height))
     pw.wait_background(session, [point], pw.MAROON)
-    # The background comes first; on a busy machine the rest of the first paint may follow
-    # later. The picture counts once two in a row differ only where the caret blinks.
+    # The background comes first; on a busy machine the rest of the first paint may follow later.
+    return client, settled_picture(session, client)
+
+
+def settled_picture(session, client, caret_share=CARET_SHARE):
+    """The client area's picture once two in a row differ in no more than the caret's share."""
     previous = session.screenshot().crop(client)
 
     def settled():
@@ -179,8 +183,8 @@ def client_picture(session, program, extra_env=None, dpi=None):
         share, previous = differing_share(previous, picture), picture
         return share, picture
 
-    return client, session.poll(settled, lambda seen: seen[0] <= CARET_SHARE, SETTLE, "the window painted",
-                                interval=0.1, describe=lambda seen: f"{seen[0]:.2f} % changing")[1]
+    return session.poll(settled, lambda seen: seen[0] <= caret_share, SETTLE, "the window painted",
+                        interval=0.1, describe=lambda seen: f"{seen[0]:.2f} % changing")[1]
 
 
 def differing_share(first, second):
