@@ -3,11 +3,13 @@
 Desktop compositors take the first free X display (Xwayland's :0) and listen on abstract
 sockets, which a network namespace keeps apart, and on files in /tmp, which a private mount of
 it keeps apart: in such a namespace a whole desktop runs beside every other test and touches
-no display of the machine. Creating the namespace takes root.
+no display of the machine. A user who is not root makes it inside a user namespace of their
+own, where the kernel allows one (not in a chroot, for one).
 """
 
 import os
 import shutil
+import subprocess
 import sys
 
 from xsession import JourneySkipped
@@ -20,13 +22,14 @@ def enter():
     """Runs this script again inside a private namespace, unless it already runs in one."""
     if os.environ.get(INSIDE) == "1":
         return
-    if os.geteuid() != 0:
-        raise JourneySkipped("a private mount and network namespace needs root")
     if shutil.which("unshare") is None:
         raise JourneySkipped("unshare is not installed (Debian package util-linux)")
+    as_user = [] if os.geteuid() == 0 else ["--user", "--map-root-user"]
+    if as_user and subprocess.run(["unshare", *as_user, "true"], stderr=subprocess.DEVNULL).returncode != 0:
+        raise JourneySkipped("a private mount and network namespace needs root or a user namespace")
     # The X sockets' folder as an X server expects it: world-writable and sticky.
     script = "mount -t tmpfs -o mode=1777 tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix && exec \"$@\""
     os.environ[INSIDE] = "1"
     sys.stdout.flush()
-    os.execvp("unshare", ["unshare", "--mount", "--net", "--propagation", "private",
+    os.execvp("unshare", ["unshare", *as_user, "--mount", "--net", "--propagation", "private",
                           "sh", "-c", script, "sh", sys.executable, *sys.argv])
