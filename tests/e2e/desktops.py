@@ -29,6 +29,7 @@ import shutil
 import subprocess
 import time
 
+import private_namespace
 import program_window as pw
 from Xlib import X
 from Xlib.ext import xtest
@@ -424,6 +425,8 @@ class Sway(XSession):
 
     def _start_window_manager(self):
         require("sway", "swaymsg", "weston")
+        if private_namespace.holds_one_user():
+            raise JourneySkipped(f"sway runs as {self.USER}, whom a user namespace of one user does not hold")
         runtime, home = self.env()["XDG_RUNTIME_DIR"], self.env()["HOME"]
         # sway will not run as root; it and its clients run as its user, whose folders these are.
         for folder in (runtime, home):

@@ -33,3 +33,10 @@ def enter():
     sys.stdout.flush()
     os.execvp("unshare", ["unshare", *as_user, "--mount", "--net", "--propagation", "private",
                           "sh", "-c", script, "sh", sys.executable, *sys.argv])
+
+
+def holds_one_user():
+    """Whether this runs in a user namespace that maps only its maker, as root: no other user
+    (such as one to run a compositor that refuses root) can be taken on there."""
+    with open("/proc/self/uid_map") as uid_map:
+        return uid_map.read().split() != ["0", "0", "4294967295"]
