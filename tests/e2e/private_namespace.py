@@ -4,7 +4,7 @@ Desktop compositors take the first free X display (Xwayland's :0) and listen on 
 sockets, which a network namespace keeps apart, and on files in /tmp, which a private mount of
 it keeps apart: in such a namespace a whole desktop runs beside every other test and touches
 no display of the machine. A user who is not root makes it inside a user namespace of their
-own, where the kernel allows one (not in a chroot, for one).
+own, where the kernel allows one. Neither works in a chroot.
 """
 
 import os
@@ -25,14 +25,16 @@ def enter():
     if shutil.which("unshare") is None:
         raise JourneySkipped("unshare is not installed (Debian package util-linux)")
     as_user = [] if os.geteuid() == 0 else ["--user", "--map-root-user"]
-    if as_user and subprocess.run(["unshare", *as_user, "true"], stderr=subprocess.DEVNULL).returncode != 0:
-        raise JourneySkipped("a private mount and network namespace needs root or a user namespace")
+    namespace = ["unshare", *as_user, "--mount", "--net", "--propagation", "private"]
+    # In a chroot the kernel makes no user namespace, and its root is no mount to make private.
+    if subprocess.run([*namespace, "true"], stderr=subprocess.DEVNULL).returncode != 0:
+        raise JourneySkipped("no private mount and network namespace here (it needs root or a user namespace,"
+                             " outside a chroot)")
     # The X sockets' folder as an X server expects it: world-writable and sticky.
     script = "mount -t tmpfs -o mode=1777 tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix && exec \"$@\""
     os.environ[INSIDE] = "1"
     sys.stdout.flush()
-    os.execvp("unshare", ["unshare", *as_user, "--mount", "--net", "--propagation", "private",
-                          "sh", "-c", script, "sh", sys.executable, *sys.argv])
+    os.execvp("unshare", [*namespace, "sh", "-c", script, "sh", sys.executable, *sys.argv])
 
 
 def holds_one_user():
