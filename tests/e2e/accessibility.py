@@ -23,6 +23,7 @@ except (ImportError, ValueError) as missing:
 
 CHECKED = int(pyatspi.STATE_CHECKED)
 SHOWING = int(pyatspi.STATE_SHOWING)
+FOCUSED = int(pyatspi.STATE_FOCUSED)
 
 class AccessibleSession(DesktopSession):
     """A desktop session in which the program started exposes its widgets on the accessibility
@@ -68,6 +69,9 @@ class Control:
 
     def showing(self):
         return SHOWING in self.states()
+
+    def focused(self):
+        return FOCUSED in self.states()
 
     def insert_text(self, position, text):
         """Inserts through the editable-text interface, as assistive technology edits."""

@@ -251,11 +251,19 @@ def close_request_midway(program, journey):
         run.expect.done()
 
 
-def type_into(run, memo_rect, keys_and_text):
-    """Clicks into a text box, goes to its end and types."""
+def click_into(run, memo, memo_rect):
+    """Clicks into a text box and waits for it to hold the focus. Keys sent at once can
+    overtake the click: openbox holds every press on a window until it has raised it, and the
+    keyboard is not held meanwhile."""
     box = run.window.rect(memo_rect)
     run.session.mouse_move(box.x + box.width // 2, box.y + box.height // 2)
     run.session.click(1)
+    run.session.poll(memo.focused, bool, SETTLE, "the focus in the text box clicked into")
+
+
+def type_into(run, memo, memo_rect, keys_and_text):
+    """Clicks into a text box, goes to its end and types."""
+    click_into(run, memo, memo_rect)
     run.session.key("ctrl+End")
     for item in keys_and_text:
         if item.startswith("key:"):
@@ -271,8 +279,8 @@ def typing_changes_only_the_screen(program, journey):
         first, fifth_option = QUESTIONS[0], 5
         window.choose(fifth_option)
         # Return breaks the line, as Shift+Return does.
-        type_into(run, MEMO1, [" 110 maniac", "key:Return", "99"])
-        type_into(run, MEMO2, ["7"])
+        type_into(run, window.memo1, MEMO1, [" 110 maniac", "key:Return", "99"])
+        type_into(run, window.memo2, MEMO2, ["7"])
         typed = first.text + " 110 maniac\n99"
         expect.equal("question 1 with typed text", run.wait_text(window.memo1, typed, "typed text"), typed)
         expect.equal("the question-number line with a typed digit",
@@ -283,7 +291,7 @@ def typing_changes_only_the_screen(program, journey):
         run.answer_through(16)
         window.check_question(expect, 17)
         window.choose(1)
-        type_into(run, MEMO1, ["key:BackSpace", "key:BackSpace", "55"])
+        type_into(run, window.memo1, MEMO1, ["key:BackSpace", "key:BackSpace", "55"])
         typed = QUESTIONS[16].text[:-2] + "55"
         expect.equal("question 17 with typed text", run.wait_text(window.memo1, typed, "typed text"), typed)
         window.answer_and_wait(18)
@@ -293,7 +301,7 @@ def typing_changes_only_the_screen(program, journey):
         score = first.highest_points + 1 + QUESTIONS[16].highest_points
         window.check_final_screen(expect, score)
         # With the exit face on screen, Return in the score's box is a line break too.
-        type_into(run, MEMO3, ["key:Return", "key:KP_Enter", "ok"])
+        type_into(run, window.memo3, MEMO3, ["key:Return", "key:KP_Enter", "ok"])
         typed = final_score_line(score) + "\n\nok"
         expect.equal("the score line with typed lines", run.wait_text(window.memo3, typed, "typed lines"), typed)
         expect.true("the program runs after Return in the score's box", run.program.running(), "ended")
@@ -308,10 +316,8 @@ def paste_with_nothing_to_paste(program, journey):
         window, session, expect = run.window, run.session, run.expect
         for memo, design, how, paste in [(window.memo1, MEMO1, "a middle click", lambda: session.click(2)),
                                          (window.memo2, MEMO2, "Ctrl+V", lambda: session.key("ctrl+v"))]:
-            box = window.rect(design)
             before = memo.text()
-            session.mouse_move(box.x + box.width // 2, box.y + box.height // 2)
-            session.click(1)
+            click_into(run, memo, design)
             paste()
             # Typed after the paste, so once it shows the paste has been handled.
             session.type_text("!")
