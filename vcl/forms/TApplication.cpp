@@ -76,6 +76,31 @@ protected:
     }
 };
 
+// Shows the application window once the main form has painted: the window manager then
+// takes the form alone first, and the form is on screen sooner.
+class ApplicationWindowShower : public QObject
+{
+public:
+    void showAfterFirstPaint(QWidget &form, QWidget &applicationWindow)
+    {
+        m_applicationWindow = &applicationWindow;
+        form.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(m_applicationWindow, &QWidget::show, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_applicationWindow = nullptr;
+};
+
 // A window of fixed size stays so: a window manager's request to maximise it or to make it
 // fill the screen is undone.
 class NormalStateKeeper : public QObject
@@ -118,6 +143,7 @@ void listAsNormalWindow(QWidget *form)
 struct TApplication::Private
 {
     std::unique_ptr<ApplicationWindow> window;
+    ApplicationWindowShower applicationWindowShower;
     MainFormCloseWatcher closeWatcher;
     NormalStateKeeper normalState;
 };
@@ -185,8 +211,13 @@ int TApplication::Run()
     // Where the desktop lists the form itself, the application window would be a second entry;
     // where it lists no windows, a stray box.
     const bool formListed = wayland || windowManagerIsGnomeShell();
-    if (!formListed && !windowManagerIsWlroots())
-        d->window->show();
+    const bool applicationWindowShown = !formListed && !windowManagerIsWlroots();
+    if (applicationWindowShown) {
+        // Mapped after the form, it takes no focus from it.
+        d->window->setAttribute(Qt::WA_ShowWithoutActivating);
+        // The form names the application window as the one it belongs to, which needs the window.
+        d->window->winId();
+    }
     if (m_mainForm) {
         QWidget *window = m_mainForm;
         if (wayland)
@@ -198,6 +229,12 @@ int TApplication::Run()
         window->show();
         window->raise();
         window->activateWindow();
+    }
+    if (applicationWindowShown) {
+        if (m_mainForm)
+            d->applicationWindowShower.showAfterFirstPaint(*m_mainForm, *d->window);
+        else
+            d->window->show();
     }
     QApplication::exec();
     return 0;
