@@ -401,16 +401,29 @@ void DfmParser::lexBinary(Token &token)
     QByteArray bytes((end - m_pos) / 2, Qt::Uninitialized);
     char *out = bytes.data();
     const QChar *text = m_text.constData();
+    qsizetype pos = m_pos;
     int high = -1;
-    while (m_pos < end) {
-        const std::uint8_t nibble = binaryClass(text[m_pos]);
+    while (pos < end) {
+        // Most bytes are two digits in a row, as the layout writes them.
+        if (high < 0 && pos + 1 < end) {
+            const std::uint8_t first = binaryClass(text[pos]);
+            const std::uint8_t second = binaryClass(text[pos + 1]);
+            if ((first | second) < binaryBlank) {
+                *out++ = char(first << 4 | second);
+                pos += 2;
+                continue;
+            }
+        }
+        const std::uint8_t nibble = binaryClass(text[pos]);
         if (nibble == binaryBlank) {
+            m_pos = pos;
             skipWhitespace();
+            pos = m_pos;
             continue;
         }
         if (nibble == binaryOther)
-            fail(m_line, QStringLiteral("bad character %1 in binary data").arg(describeChar(codePointAt(m_pos))));
-        ++m_pos;
+            fail(m_line, QStringLiteral("bad character %1 in binary data").arg(describeChar(codePointAt(pos))));
+        ++pos;
         if (high < 0) {
             high = nibble;
         } else {
