@@ -5,10 +5,15 @@ Usage: startup.py PROGRAM JOURNEY
 """
 
 import sys
+import threading
 import time
 
 import program_window as pw
 from xsession import SETTLE, Expectations, JourneyFailure, XSession, run_journeys
+
+from Xlib import X, display
+from Xlib import error as xerror
+from Xlib.protocol import event as xevent
 
 UTILITY = "_NET_WM_WINDOW_TYPE_UTILITY"
 ALLOWED = ["_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"]
@@ -23,6 +28,14 @@ def started(session, program):
     form = session.find_window(pw.TITLE)
     print(f"window shown {1000 * (time.monotonic() - running.started):.0f} ms after start")
     return running, form
+
+
+def wait_managed(session, application):
+    """Until the window manager lists the application window, which is mapped once the test
+    window has painted; the windows it lists."""
+    return session.poll(lambda: session.root_property("_NET_CLIENT_LIST", "window") or [],
+                        lambda listed: application in listed, SETTLE, "the application window managed",
+                        describe=lambda listed: [hex(c) for c in listed])
 
 
 def icon_images(values):
@@ -42,6 +55,102 @@ def image_plugins(pid):
     """The image format plugins mapped into the process."""
     with open(f"/proc/{pid}/maps") as maps:
         return sorted({line.split()[-1] for line in maps if "/imageformats/" in line})
+
+
+class WindowWatch:
+    """Watches every top-level window created on the display, from its creation on, on a
+    connection of its own: the order in which the windows are mapped and which of them get
+    the focus. A window is watched as soon as the server tells of it, long before the
+    program can map it."""
+
+    def __init__(self, session):
+        self._session = session
+        self._display = display.Display(session.display)
+        self._display.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self._display.sync()
+        self._lock = threading.Lock()
+        self._mapped = []
+        self._focused = set()
+        self._destroyed = set()
+        self._stop = False
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def _run(self):
+        while not self._stop:
+            event = self._display.next_event()
+            with self._lock:
+                if event.type == X.CreateNotify:
+                    # A window gone meanwhile (a window manager's passing frame) is no matter.
+                    event.window.change_attributes(event_mask=X.StructureNotifyMask | X.FocusChangeMask,
+                                                   onerror=xerror.CatchError())
+                    self._display.flush()
+                elif event.type == X.MapNotify and event.event == event.window:
+                    self._mapped.append(event.window.id)
+                elif event.type == X.FocusIn:
+                    self._focused.add(event.window.id)
+                elif event.type == X.DestroyNotify:
+                    self._destroyed.add(event.window.id)
+
+    def mapped(self):
+        with self._lock:
+            return list(self._mapped)
+
+    def focused(self):
+        with self._lock:
+            return set(self._focused)
+
+    def settle(self):
+        """Until the window manager has handled what came before, and this watch has read the
+        events made meanwhile: it answers a window's request for its frame extents in turn,
+        and the events of the window's destruction come after all of those."""
+        probe = display.Display(self._session.display)
+        try:
+            root = probe.screen().root
+            window = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+            request = xevent.ClientMessage(window=window, client_type=probe.intern_atom("_NET_REQUEST_FRAME_EXTENTS"),
+                                           data=(32, [0] * 5))
+            root.send_event(request, event_mask=X.SubstructureNotifyMask | X.SubstructureRedirectMask)
+            extents = probe.intern_atom("_NET_FRAME_EXTENTS")
+            self._session.poll(lambda: window.get_full_property(extents, X.AnyPropertyType) is not None, bool, SETTLE,
+                               "the window manager's frame extents for a new window")
+            window.destroy()
+            probe.sync()
+            self._session.poll(lambda: window.id in self._destroyed, bool, SETTLE, "the watch up to date")
+        finally:
+            probe.close()
+
+    def close(self):
+        self._stop = True
+        self.settle()
+        self._thread.join(SETTLE)
+        self._display.close()
+
+
+def application_window_after_the_form(program, journey):
+    """The application window is mapped after the test window and takes no focus from it."""
+    with XSession(journey) as session:
+        watch = WindowWatch(session)
+        try:
+            _, form = started(session, program)
+            owner = session.property(form, "WM_TRANSIENT_FOR", "window")
+            if not owner:
+                raise JourneyFailure("the window has no WM_TRANSIENT_FOR, so no application window")
+            application = owner[0]
+            session.poll(watch.mapped, lambda mapped: application in mapped, SETTLE, "the application window mapped",
+                         describe=lambda mapped: [hex(w) for w in mapped])
+            # The window manager gives a window the focus as it maps it, if it does.
+            watch.settle()
+            expect = Expectations()
+            mapped = watch.mapped()
+            expect.true("the test window is mapped before the application window",
+                        form in mapped and mapped.index(form) < mapped.index(application), [hex(w) for w in mapped])
+            expect.true("the application window never had the focus", application not in watch.focused(),
+                        [hex(w) for w in watch.focused()])
+            expect.equal("the active window", session.active_window(), form)
+            expect.done()
+        finally:
+            watch.close()
 
 
 def window_settings(program, journey):
@@ -75,7 +184,7 @@ def window_settings(program, journey):
         else:
             application = owner[0]
             expect.equal("title of the WM_TRANSIENT_FOR window", session.title(application), pw.APP_TITLE)
-            clients = session.root_property("_NET_CLIENT_LIST", "window") or []
+            clients = wait_managed(session, application)
             expect.true("the application window is managed (in _NET_CLIENT_LIST, so a taskbar lists it)",
                         application in clients, [hex(c) for c in clients])
             app_types = session.property(application, "_NET_WM_WINDOW_TYPE", "atom") or []
@@ -162,6 +271,8 @@ def closing(how):
             owner = session.property(form, "WM_TRANSIENT_FOR", "window")
             if not owner:
                 raise JourneyFailure("the window has no WM_TRANSIENT_FOR, so no application window to close")
+            # A taskbar offers to close the application once it lists it.
+            wait_managed(session, owner[0])
             asked = time.monotonic()
             how(session, form, owner[0])
             try:
@@ -180,6 +291,7 @@ def closing(how):
 JOURNEYS = {
     "window_settings": window_settings,
     "window_frame": window_frame,
+    "application_window_after_the_form": application_window_after_the_form,
     "background": background(compositor=False),
     "background_composited": background(compositor=True),
     # The close box, Alt+F4, a taskbar's close of the window, a taskbar's close of the
