@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -170,6 +171,31 @@ void TMemo::keyPressEvent(QKeyEvent *event)
     m_typing = !event->matches(QKeySequence::Paste) && !event->matches(QKeySequence::Cut);
     QTextEdit::keyPressEvent(event);
     m_typing = false;
+}
+
+void TMemo::resizeEvent(QResizeEvent *event)
+{
+    // Laying the document out for its width is the dearest part of showing the window (the
+    // box's font is loaded then). Before the window is on screen it would hold back the
+    // window's map; it waits for the event loop, which runs while the window manager takes
+    // the window.
+    if (m_layoutWaiting)
+        return;
+    const QWindow *window = this->window()->windowHandle();
+    if (!window || window->isExposed()) {
+        QTextEdit::resizeEvent(event);
+        return;
+    }
+    m_layoutWaiting = true;
+    QMetaObject::invokeMethod(this, [this] { layOutForWidth(); }, Qt::QueuedConnection);
+}
+
+void TMemo::layOutForWidth()
+{
+    m_layoutWaiting = false;
+    // Resized from no size, the text edit lays the document out for the width it has now.
+    QResizeEvent resized(size(), QSize(-1, -1));
+    QTextEdit::resizeEvent(&resized);
 }
 
 void TMemo::contextMenuEvent(QContextMenuEvent *event)

@@ -55,6 +55,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
     void colorChanged() override;
@@ -62,6 +63,7 @@ protected:
     void bidiModeChanged() override;
 
 private:
+    void layOutForWidth();
     void noteChange(int position, int charsRemoved, int charsAdded);
     void changed();
     void cutToMaxLength();
@@ -86,4 +88,6 @@ private:
     // While a key is being typed, and where the latest run of typing ends (-1: none runs).
     bool m_typing = false;
     int m_typingEnd = -1;
+    // A layout for a new width waiting for the event loop.
+    bool m_layoutWaiting = false;
 };
