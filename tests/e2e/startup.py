@@ -58,10 +58,9 @@ def image_plugins(pid):
 
 
 class WindowWatch:
-    """Watches every top-level window created on the display, from its creation on, on a
-    connection of its own: the order in which the windows are mapped and which of them get
-    the focus. A window is watched as soon as the server tells of it, long before the
-    program can map it."""
+    """Watches, on a connection of its own, which top-level windows get the focus, each from
+    its creation on. The watch reacts to the server's word of a window; it knows which windows
+    it watched while they were still unmapped, and so before any focus could come to them."""
 
     def __init__(self, session):
         self._session = session
@@ -69,7 +68,7 @@ class WindowWatch:
         self._display.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self._display.sync()
         self._lock = threading.Lock()
-        self._mapped = []
+        self._watched_unmapped = set()
         self._focused = set()
         self._destroyed = set()
         self._stop = False
@@ -79,22 +78,29 @@ class WindowWatch:
     def _run(self):
         while not self._stop:
             event = self._display.next_event()
+            if event.type == X.CreateNotify:
+                self._watch(event.window)
             with self._lock:
-                if event.type == X.CreateNotify:
-                    # A window gone meanwhile (a window manager's passing frame) is no matter.
-                    event.window.change_attributes(event_mask=X.StructureNotifyMask | X.FocusChangeMask,
-                                                   onerror=xerror.CatchError())
-                    self._display.flush()
-                elif event.type == X.MapNotify and event.event == event.window:
-                    self._mapped.append(event.window.id)
-                elif event.type == X.FocusIn:
+                if event.type == X.FocusIn:
                     self._focused.add(event.window.id)
                 elif event.type == X.DestroyNotify:
                     self._destroyed.add(event.window.id)
 
-    def mapped(self):
+    def _watch(self, window):
+        # A window gone meanwhile (a window manager's passing frame) is no matter.
+        gone = xerror.CatchError()
+        window.change_attributes(event_mask=X.StructureNotifyMask | X.FocusChangeMask, onerror=gone)
+        try:
+            unmapped = window.get_attributes().map_state == X.IsUnmapped
+        except xerror.XError:
+            return
+        if unmapped:
+            with self._lock:
+                self._watched_unmapped.add(window.id)
+
+    def watched_from_before_its_map(self, window):
         with self._lock:
-            return list(self._mapped)
+            return window in self._watched_unmapped
 
     def focused(self):
         with self._lock:
@@ -127,30 +133,41 @@ class WindowWatch:
         self._display.close()
 
 
+# The watch reacts to a new window in far less time than the program takes from creating the
+# application window to mapping it; on a machine too busy for that, the start is watched again.
+WATCH_TRIES = 3
+
+
 def application_window_after_the_form(program, journey):
     """The application window is mapped after the test window and takes no focus from it."""
-    with XSession(journey) as session:
-        watch = WindowWatch(session)
-        try:
-            _, form = started(session, program)
-            owner = session.property(form, "WM_TRANSIENT_FOR", "window")
-            if not owner:
-                raise JourneyFailure("the window has no WM_TRANSIENT_FOR, so no application window")
-            application = owner[0]
-            session.poll(watch.mapped, lambda mapped: application in mapped, SETTLE, "the application window mapped",
-                         describe=lambda mapped: [hex(w) for w in mapped])
-            # The window manager gives a window the focus as it maps it, if it does.
-            watch.settle()
-            expect = Expectations()
-            mapped = watch.mapped()
-            expect.true("the test window is mapped before the application window",
-                        form in mapped and mapped.index(form) < mapped.index(application), [hex(w) for w in mapped])
-            expect.true("the application window never had the focus", application not in watch.focused(),
-                        [hex(w) for w in watch.focused()])
-            expect.equal("the active window", session.active_window(), form)
-            expect.done()
-        finally:
-            watch.close()
+    for attempt in range(1, WATCH_TRIES + 1):
+        with XSession(journey) as session:
+            watch = WindowWatch(session)
+            try:
+                _, form = started(session, program)
+                owner = session.property(form, "WM_TRANSIENT_FOR", "window")
+                if not owner:
+                    raise JourneyFailure("the window has no WM_TRANSIENT_FOR, so no application window")
+                application = owner[0]
+                clients = wait_managed(session, application)
+                # The window manager gives a window the focus as it maps it, if it does.
+                watch.settle()
+                if not watch.watched_from_before_its_map(application):
+                    print(f"try {attempt}: the application window was mapped before the watch took it up")
+                    continue
+                expect = Expectations()
+                # The window manager lists its windows in the order they were first mapped.
+                expect.true("the test window is mapped before the application window",
+                            form in clients and clients.index(form) < clients.index(application),
+                            [hex(w) for w in clients])
+                expect.true("the application window never had the focus", application not in watch.focused(),
+                            [hex(w) for w in watch.focused()])
+                expect.equal("the active window", session.active_window(), form)
+                expect.done()
+                return
+            finally:
+                watch.close()
+    raise JourneyFailure(f"in {WATCH_TRIES} starts the application window was mapped before the watch took it up")
 
 
 def window_settings(program, journey):
