@@ -135,7 +135,7 @@ class WindowWatch:
 
 # The watch reacts to a new window in far less time than the program takes from creating the
 # application window to mapping it; on a machine too busy for that, the start is watched again.
-WATCH_TRIES = 3
+WATCH_TRIES = 5
 
 
 def application_window_after_the_form(program, journey):
