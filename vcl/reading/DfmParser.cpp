@@ -56,6 +56,35 @@ std::uint8_t binaryClass(QChar c)
     return c.unicode() < binaryClasses.size() ? binaryClasses[c.unicode()] : binaryOther;
 }
 
+// A pair of digits becomes a byte through two tables of the same digits, one shifted into
+// the byte's high half; anything else sets a bit above the byte.
+constexpr std::uint16_t notADigit = 0x100;
+constexpr std::array<std::uint16_t, 128> digitValues(int shift)
+{
+    std::array<std::uint16_t, 128> values{};
+    for (std::size_t c = 0; c < values.size(); ++c)
+        values[c] = binaryClasses[c] < binaryBlank ? std::uint16_t(binaryClasses[c] << shift) : notADigit;
+    return values;
+}
+constexpr std::array<std::uint16_t, 128> highDigits = digitValues(4);
+constexpr std::array<std::uint16_t, 128> lowDigits = digitValues(0);
+
+// Reads pairs of digits from pos until something else comes; returns where it stopped.
+qsizetype readDigitPairs(const QChar *text, qsizetype pos, qsizetype end, char *&out)
+{
+    for (; pos + 1 < end; pos += 2) {
+        const char16_t first = text[pos].unicode();
+        const char16_t second = text[pos + 1].unicode();
+        if ((first | second) >= highDigits.size())
+            break;
+        const unsigned byte = highDigits[first] | lowDigits[second];
+        if (byte >= notADigit)
+            break;
+        *out++ = char(byte);
+    }
+    return pos;
+}
+
 QString describeChar(char32_t code)
 {
     if (QChar::isPrint(code) && !QChar::isSpace(code))
@@ -405,14 +434,10 @@ void DfmParser::lexBinary(Token &token)
     int high = -1;
     while (pos < end) {
         // Most bytes are two digits in a row, as the layout writes them.
-        if (high < 0 && pos + 1 < end) {
-            const std::uint8_t first = binaryClass(text[pos]);
-            const std::uint8_t second = binaryClass(text[pos + 1]);
-            if ((first | second) < binaryBlank) {
-                *out++ = char(first << 4 | second);
-                pos += 2;
-                continue;
-            }
+        if (high < 0) {
+            pos = readDigitPairs(text, pos, end, out);
+            if (pos >= end)
+                break;
         }
         const std::uint8_t nibble = binaryClass(text[pos]);
         if (nibble == binaryBlank) {
