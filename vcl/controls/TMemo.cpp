@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -28,10 +30,14 @@ TMemo::TMemo()
     document()->setUndoRedoEnabled(false);
     setColor(clWindow);
     updateTextOption();
+    keepShapedText(0, 0);
     // The document reports the range of a change first and then that it changed; only once
     // the change is complete may the excess be removed.
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int charsRemoved, int charsAdded) { noteChange(position, charsRemoved, charsAdded); });
+            [this](int position, int charsRemoved, int charsAdded) {
+                keepShapedText(position, charsAdded);
+                noteChange(position, charsRemoved, charsAdded);
+            });
     connect(document(), &QTextDocument::contentsChanged, this, [this] { changed(); });
 }
 
@@ -228,6 +234,18 @@ void TMemo::noteChange(int position, int charsRemoved, int charsAdded)
         m_canUndo = true;
     }
     m_typingEnd = m_typing ? position + charsAdded : -1;
+}
+
+void TMemo::keepShapedText(int position, int charsAdded)
+{
+    // A box holds a few lines. Unless their layouts keep the shaped text, every paint shapes
+    // it again, and the caret's blink shapes its line twice.
+    const QTextBlock last = document()->findBlock(position + charsAdded);
+    for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+        if (block == last)
+            break;
+    }
 }
 
 void TMemo::changed()

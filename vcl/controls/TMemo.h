@@ -65,6 +65,7 @@ protected:
 private:
     void layOutForWidth();
     void noteChange(int position, int charsRemoved, int charsAdded);
+    void keepShapedText(int position, int charsAdded);
     void changed();
     void cutToMaxLength();
     void setPlainTextByProgram(const QString &text);
