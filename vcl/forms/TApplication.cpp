@@ -210,8 +210,10 @@ int TApplication::Run()
     const bool wayland = onWayland();
     // Where the desktop lists the form itself, the application window would be a second entry;
     // where it lists no windows, a stray box.
-    const bool formListed = wayland || windowManagerIsGnomeShell();
-    const bool applicationWindowShown = !formListed && !windowManagerIsWlroots();
+    // Asked once: each asking takes the X server two round trips.
+    const QByteArray windowManager = windowManagerName();
+    const bool formListed = wayland || isGnomeShellWindowManager(windowManager);
+    const bool applicationWindowShown = !formListed && !isWlrootsWindowManager(windowManager);
     if (applicationWindowShown) {
         // Mapped after the form, it takes no focus from it.
         d->window->setAttribute(Qt::WA_ShowWithoutActivating);

@@ -11,35 +11,49 @@
 
 namespace {
 
-QByteArray windowProperty(xcb_connection_t *connection, xcb_window_t window, const char *name)
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const char *name)
+{
+    return xcb_intern_atom(connection, true, std::strlen(name), name);
+}
+
+xcb_atom_t atomAnswered(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
 {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, std::strlen(name), name), nullptr),
-        &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE)
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QByteArray windowProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
+{
+    if (property == XCB_ATOM_NONE)
         return {};
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> value(
         xcb_get_property_reply(
-            connection, xcb_get_property(connection, false, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            connection, xcb_get_property(connection, false, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
             nullptr),
         &std::free);
-    if (!property)
+    if (!value)
         return {};
-    return QByteArray(static_cast<const char *>(xcb_get_property_value(property.get())),
-                      xcb_get_property_value_length(property.get()));
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(value.get())),
+                      xcb_get_property_value_length(value.get()));
 }
 
 } // namespace
 
 QByteArray windowManagerName(xcb_connection_t *connection)
 {
+    // Both atoms are asked for at once: one round trip to the server, not two.
+    const xcb_intern_atom_cookie_t checkAsked = askAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_intern_atom_cookie_t nameAsked = askAtom(connection, "_NET_WM_NAME");
+    const xcb_atom_t checkAtom = atomAnswered(connection, checkAsked);
+    const xcb_atom_t nameAtom = atomAnswered(connection, nameAsked);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const QByteArray check = windowProperty(connection, root, "_NET_SUPPORTING_WM_CHECK");
+    const QByteArray check = windowProperty(connection, root, checkAtom);
     if (check.size() != sizeof(xcb_window_t))
         return {};
     xcb_window_t supporting;
     std::memcpy(&supporting, check.constData(), sizeof supporting);
-    return windowProperty(connection, supporting, "_NET_WM_NAME");
+    return windowProperty(connection, supporting, nameAtom);
 }
 
 QByteArray windowManagerName()
@@ -54,17 +68,12 @@ QByteArray windowManagerName()
 }
 #endif
 
-bool windowManagerIsGnomeShell()
+bool isGnomeShellWindowManager(const QByteArray &name)
 {
-    return windowManagerName() == "GNOME Shell";
+    return name == "GNOME Shell";
 }
 
 bool isWlrootsWindowManager(const QByteArray &name)
 {
     return name == "wlroots wm";
-}
-
-bool windowManagerIsWlroots()
-{
-    return isWlrootsWindowManager(windowManagerName());
 }

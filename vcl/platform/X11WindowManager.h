@@ -12,9 +12,8 @@ QByteArray windowManagerName();
 
 // The window manager of GNOME Shell, whose overview and window switcher stand for a taskbar:
 // they list a program's normal windows, and an owned tool window not at all.
-bool windowManagerIsGnomeShell();
+bool isGnomeShellWindowManager(const QByteArray &name);
 
 // wlroots' X window manager (sway's): it lists windows nowhere, frames every mapped window as a
 // box of its own, centres windows and leaves them opaque.
 bool isWlrootsWindowManager(const QByteArray &name);
-bool windowManagerIsWlroots();
