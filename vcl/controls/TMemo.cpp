@@ -240,12 +240,13 @@ void TMemo::keepShapedText(int position, int charsAdded)
 {
     // A box holds a few lines. Unless their layouts keep the shaped text, every paint shapes
     // it again, and the caret's blink shapes its line twice.
-    const QTextBlock last = document()->findBlock(position + charsAdded);
-    for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
-        block.layout()->setCacheEnabled(true);
-        if (block == last)
-            break;
-    }
+    const QTextDocument *text = document();
+    int last = text->findBlock(position + charsAdded).blockNumber();
+    // A change that replaced everything ends past the last block.
+    if (last < 0)
+        last = text->blockCount() - 1;
+    for (int number = text->findBlock(position).blockNumber(); number <= last; ++number)
+        text->findBlockByNumber(number).layout()->setCacheEnabled(true);
 }
 
 void TMemo::changed()
