@@ -35,6 +35,8 @@ public:
         setAttribute(Qt::WA_QuitOnClose, false);
         setFixedSize(1, 1);
         setMask(QRegion(1, 1, 1, 1));
+        // It shows no pixel, so nothing of it is painted: no picture for it is made or sent.
+        setUpdatesEnabled(false);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->geometry().center());
     }
