@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 
 #ifdef VCL_HAS_XCB
+#include "X11Atom.h"
+
 #include <xcb/xcb.h>
 #endif
 
@@ -123,19 +125,6 @@ struct DesktopAnimationSetting::X11
 
 namespace {
 
-xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const QByteArray &name)
-{
-    return xcb_intern_atom(connection, false, quint16(name.size()), name.constData());
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, xcb_intern_atom_cookie_t asked)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, asked, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : 0;
-    std::free(reply);
-    return atom;
-}
-
 // Adds to the events this program already takes from the window (Qt selects some too),
 // once the asked attributes are there.
 void selectEvents(xcb_connection_t *connection, xcb_window_t window, xcb_get_window_attributes_cookie_t asked, quint32 mask)
@@ -180,9 +169,9 @@ DesktopAnimationSetting::DesktopAnimationSetting()
     const xcb_intern_atom_cookie_t settings = askAtom(connection, "_XSETTINGS_SETTINGS");
     const xcb_intern_atom_cookie_t manager = askAtom(connection, "MANAGER");
     const xcb_get_window_attributes_cookie_t rootAttributes = xcb_get_window_attributes(connection, m_x11->root);
-    m_x11->selection = atom(connection, selection);
-    m_x11->settingsAtom = atom(connection, settings);
-    m_x11->managerAtom = atom(connection, manager);
+    m_x11->selection = answeredAtom(connection, selection);
+    m_x11->settingsAtom = answeredAtom(connection, settings);
+    m_x11->managerAtom = answeredAtom(connection, manager);
     // A manager that starts later announces itself to the root window.
     selectEvents(connection, m_x11->root, rootAttributes, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     QCoreApplication::instance()->installNativeEventFilter(this);

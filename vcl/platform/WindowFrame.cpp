@@ -5,6 +5,8 @@
 #include <QWindow>
 
 #ifdef VCL_HAS_XCB
+#include "X11Atom.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -17,13 +19,7 @@ xcb_atom_t frameExtentsAtom(xcb_connection_t *connection)
 {
     // Asked for once: a window is fitted at its show and again once framed, and each asking
     // is a round trip to the server. Qt keeps its one connection for the program's life.
-    static const xcb_atom_t atom = [connection] {
-        const char name[] = "_NET_FRAME_EXTENTS";
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, sizeof name - 1, name), nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }();
+    static const xcb_atom_t atom = answeredAtom(connection, askAtom(connection, "_NET_FRAME_EXTENTS"));
     return atom;
 }
 

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 
 #ifdef VCL_HAS_XCB
+#include "X11Atom.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -10,18 +12,6 @@
 #include <memory>
 
 namespace {
-
-xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const char *name)
-{
-    return xcb_intern_atom(connection, true, std::strlen(name), name);
-}
-
-xcb_atom_t atomAnswered(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 QByteArray windowProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
 {
@@ -45,8 +35,8 @@ QByteArray windowManagerName(xcb_connection_t *connection)
     // Both atoms are asked for at once: one round trip to the server, not two.
     const xcb_intern_atom_cookie_t checkAsked = askAtom(connection, "_NET_SUPPORTING_WM_CHECK");
     const xcb_intern_atom_cookie_t nameAsked = askAtom(connection, "_NET_WM_NAME");
-    const xcb_atom_t checkAtom = atomAnswered(connection, checkAsked);
-    const xcb_atom_t nameAtom = atomAnswered(connection, nameAsked);
+    const xcb_atom_t checkAtom = answeredAtom(connection, checkAsked);
+    const xcb_atom_t nameAtom = answeredAtom(connection, nameAsked);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const QByteArray check = windowProperty(connection, root, checkAtom);
     if (check.size() != sizeof(xcb_window_t))
