@@ -87,11 +87,16 @@ def placed_frame(session, form, screen, expect, slack=0, ratio=1):
     def probe():
         return session.frame_geometry(form)
 
-    frame = session.poll(probe, lambda r: r.width > session.client_geometry(form).width, SETTLE, "the window framed")
-    wanted = expected_top_left(frame, screen, ratio)
+    session.poll(probe, lambda r: r.width > session.client_geometry(form).width, SETTLE, "the window framed")
+
+    def placed(rect):
+        # Framed before the program has fitted it with its frame, a window laid out smaller
+        # is briefly as large as the screen, frame and all: its place goes by its last size.
+        wanted = expected_top_left(rect, screen, ratio)
+        return on_screen(rect, screen) and abs(rect.x - wanted[0]) <= slack and abs(rect.y - wanted[1]) <= slack
     try:
-        return session.poll(probe, lambda r: abs(r.x - wanted[0]) <= slack and abs(r.y - wanted[1]) <= slack, SETTLE,
-                            f"the frame at {wanted} (±{slack}) on the {screen} screen")
+        return session.poll(probe, placed, SETTLE,
+                            f"the frame whole on the {screen} screen, at the place its size gives (±{slack})")
     except JourneyFailure as failure:
         expect.true("the window's place", False, str(failure))
         return probe()
