@@ -170,4 +170,52 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 1: the form's field rb1 has no component in the layout"}),
     [](const testing::TestParamInfo<BrokenLayout> &info) { return std::string(info.param.name); });
 
+
+// A form that reads a layout of its own, as the program's form does, and notes whether it was
+// on screen when its components began to be created.
+class ScaledSizeForm : public TForm
+{
+public:
+    explicit ScaledSizeForm(QWidget *owner)
+        : TForm(owner)
+    {
+        readForm(*this, ::layout("object Form1: TForm1\n  Left = 50\n  Top = 40\n  ClientHeight = 120\n"
+                                 "  ClientWidth = 160\n  Font.Height = -16\n  TextHeight = 13\n"
+                                 "  object Memo1: TMemo\n    Left = 10\n    Top = 10\n    Width = 100\n"
+                                 "    Height = 50\n  end\nend\n"));
+    }
+
+    std::vector<TFieldAddress> FieldAddresses() override
+    {
+        shownAsComponentsCreated = isVisible();
+        sizeAsComponentsCreated = size();
+        return {};
+    }
+
+    std::optional<bool> shownAsComponentsCreated;
+    QSize sizeAsComponentsCreated;
+};
+
+// The application's main form is on screen, at its size for the screen, while its components
+// are created: the window manager takes the window meanwhile. A later form waits to be shown.
+TEST(FormReaderTest, MainFormShownAtItsScaledSizeBeforeItsComponents)
+{
+    TApplication *const previous = Application;
+    {
+        TApplication application;
+        ScaledSizeForm *main = nullptr;
+        ScaledSizeForm *second = nullptr;
+        application.CreateForm(main);
+        application.CreateForm(second);
+        EXPECT_EQ(main->shownAsComponentsCreated, true);
+        EXPECT_EQ(main->sizeAsComponentsCreated, main->size());
+        EXPECT_NE(main->size(), QSize(160, 120)) << "the layout is stored for another text height";
+        EXPECT_EQ(second->shownAsComponentsCreated, false);
+        const TMemo *memo = dynamic_cast<const TMemo *>(main->FindComponent(QStringLiteral("Memo1")));
+        ASSERT_NE(memo, nullptr);
+        EXPECT_NEAR(memo->Width(), 100.0 * main->width() / 160, 1.0) << "the components at the form's scale";
+    }
+    Application = previous;
+}
+
 } // namespace

@@ -140,6 +140,7 @@ void readForm(TForm &form, const DfmObject &root)
     form.Name = root.name;
     form.beginLoading();
     readProperties(form, form, root);
+    form.propertiesRead();
     createChildren(form, root);
     form.finishReading();
     for (TComponent *component : form.Components())

@@ -2,6 +2,7 @@
 
 #include "ClientSideFrame.h"
 #include "EventDispatch.h"
+#include "FormPropertiesReadEvent.h"
 #include "TForm.h"
 #include "X11KeyRepeat.h"
 #include "X11WindowManager.h"
@@ -19,8 +20,6 @@
 #include <QWidget>
 
 TApplication *Application = nullptr;
-
-namespace {
 
 // Stands for the program on the taskbar: a window of no real size at the centre of the
 // screen, under the forms it owns, with no pixel of its own: its shape lies outside it.
@@ -42,6 +41,15 @@ public:
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == FormPropertiesReadEvent::eventType()) {
+            m_application.formPropertiesRead(static_cast<FormPropertiesReadEvent *>(event)->form());
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
     void closeEvent(QCloseEvent *event) override
     {
         event->ignore();
@@ -62,6 +70,8 @@ protected:
 private:
     TApplication &m_application;
 };
+
+namespace {
 
 // Ends the event loop once the main form has closed, when control is back in the loop.
 class MainFormCloseWatcher : public QObject
@@ -199,8 +209,15 @@ QWidget *TApplication::applicationWindow() const
     return d->window.get();
 }
 
+void TApplication::formPropertiesRead(TForm &form)
+{
+    if (m_creatingMainForm && !m_windowsShown)
+        showWindows(&form);
+}
+
 void TApplication::formCreated(TForm *form)
 {
+    m_creatingMainForm = false;
     if (m_mainForm)
         return;
     m_mainForm = form;
@@ -209,6 +226,15 @@ void TApplication::formCreated(TForm *form)
 
 int TApplication::Run()
 {
+    if (!m_windowsShown)
+        showWindows(m_mainForm);
+    QApplication::exec();
+    return 0;
+}
+
+void TApplication::showWindows(TForm *mainForm)
+{
+    m_windowsShown = true;
     const bool wayland = onWayland();
     // Where the desktop lists the form itself, the application window would be a second entry;
     // where it lists no windows, a stray box.
@@ -222,26 +248,24 @@ int TApplication::Run()
         // The form names the application window as the one it belongs to, which needs the window.
         d->window->winId();
     }
-    if (m_mainForm) {
-        QWidget *window = m_mainForm;
+    if (mainForm) {
+        QWidget *window = mainForm;
         if (wayland)
-            window = new ClientSideFrame(m_mainForm);
+            window = new ClientSideFrame(mainForm);
         else if (formListed)
-            listAsNormalWindow(m_mainForm);
+            listAsNormalWindow(mainForm);
         window->installEventFilter(&d->normalState);
-        m_mainForm->show();
+        mainForm->show();
         window->show();
         window->raise();
         window->activateWindow();
     }
     if (applicationWindowShown) {
-        if (m_mainForm)
-            d->applicationWindowShower.showAfterFirstPaint(*m_mainForm, *d->window);
+        if (mainForm)
+            d->applicationWindowShower.showAfterFirstPaint(*mainForm, *d->window);
         else
             d->window->show();
     }
-    QApplication::exec();
-    return 0;
 }
 
 void TApplication::HandleException(const Exception &E)

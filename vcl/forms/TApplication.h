@@ -31,15 +31,23 @@ public:
 
     TForm *MainForm() const { return m_mainForm; }
 
-    // Creates a form owned by the application window; the first one becomes the main form.
+    // Creates a form owned by the application window; the first one becomes the main form,
+    // shown as soon as its own properties are read: the window manager takes the window
+    // while its components are created.
     template<class FormClass>
     void CreateForm(FormClass *&reference)
     {
-        reference = new FormClass(applicationWindow());
+        m_creatingMainForm = !m_mainForm;
+        try {
+            reference = new FormClass(applicationWindow());
+        } catch (...) {
+            m_creatingMainForm = false;
+            throw;
+        }
         formCreated(reference);
     }
 
-    // Shows the main form and runs the event loop until the main form closes.
+    // Shows the main form, unless shown already, and runs the event loop until it closes.
     int Run();
 
     // Replaces the error box, as tests do to see what would be shown.
@@ -51,11 +59,16 @@ public:
     static QString exceptionText(const Exception &E);
 
 private:
+    friend class ApplicationWindow;
+    void formPropertiesRead(TForm &form);
     void formCreated(TForm *form);
+    void showWindows(TForm *mainForm);
 
     struct Private;
     std::unique_ptr<Private> d;
     TForm *m_mainForm = nullptr;
+    bool m_creatingMainForm = false;
+    bool m_windowsShown = false;
 };
 
 extern TApplication *Application;

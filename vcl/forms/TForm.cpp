@@ -1,6 +1,7 @@
 #include "TForm.h"
 
 #include "EventDispatch.h"
+#include "FormPropertiesReadEvent.h"
 #include "HintController.h"
 #include "PropertyValue.h"
 #include "TGraphicControl.h"
@@ -149,21 +150,25 @@ void TForm::layOut(int pixelsPerInch, WorkAreaFit::Scale scale)
     font.Height = scaleValue(m_stored->fontHeight, pixelsPerInch, m_stored->pixelsPerInch);
     setFont(font);
     m_pixelsPerInch = pixelsPerInch;
-    // Every time from the stored numbers, so that rounding never adds up.
-    for (const StoredControl &stored : m_stored->controls) {
-        TControl &control = *stored.control;
-        control.setBounds(stored.bounds.x(), stored.bounds.y(), stored.bounds.width(), stored.bounds.height());
-        if (!control.ParentFont()) {
-            TFont controlFont = control.Font();
-            controlFont.Height = stored.fontHeight;
-            control.setFont(controlFont);
-        }
-        control.scaleBy(scale.multiplier, scale.divider);
-    }
+    for (const StoredControl &stored : m_stored->controls)
+        layOutControl(stored, scale);
     // Where the window is: the place it was given may be one the user has moved it from.
     setBounds(x(), y(), scaleValue(m_stored->clientSize.width(), scale.multiplier, scale.divider),
               scaleValue(m_stored->clientSize.height(), scale.multiplier, scale.divider));
     m_scale = scale;
+}
+
+void TForm::layOutControl(const StoredControl &stored, WorkAreaFit::Scale scale)
+{
+    // Every time from the stored numbers, so that rounding never adds up.
+    TControl &control = *stored.control;
+    control.setBounds(stored.bounds.x(), stored.bounds.y(), stored.bounds.width(), stored.bounds.height());
+    if (!control.ParentFont()) {
+        TFont controlFont = control.Font();
+        controlFont.Height = stored.fontHeight;
+        control.setFont(controlFont);
+    }
+    control.scaleBy(scale.multiplier, scale.divider);
 }
 
 int TForm::measureTextHeight(const TFont &font)
@@ -172,13 +177,24 @@ int TForm::measureTextHeight(const TFont &font)
     return QFontMetrics(font.toQFont()).height();
 }
 
-void TForm::finishReading()
+void TForm::propertiesRead()
 {
     m_stored = StoredLayout{QSize(ClientWidth(), ClientHeight()), Font().Height, m_pixelsPerInch, m_textHeight, {}};
-    for (TControl *control : Controls())
-        m_stored->controls.push_back({control, control->BoundsRect(), control->Font().Height});
     if (m_scaled)
         scaleToScreen(qRound(screen()->logicalDotsPerInchY()));
+    if (QWidget *owner = parentWidget()) {
+        FormPropertiesReadEvent event(*this);
+        QCoreApplication::sendEvent(owner, &event);
+    }
+}
+
+void TForm::finishReading()
+{
+    for (TControl *control : Controls()) {
+        m_stored->controls.push_back({control, control->BoundsRect(), control->Font().Height});
+        if (m_scaled)
+            layOutControl(m_stored->controls.back(), m_scale);
+    }
 }
 
 TComponent *TForm::insertComponent(std::unique_ptr<TComponent> component)

@@ -106,9 +106,11 @@ public:
     // The height, internal leading included, of "0" in the font.
     static int measureTextHeight(const TFont &font);
 
-    // The layout has been read and its components are not yet told (Loaded): scales it to
-    // the screen unless Scaled is false. Labels that size themselves then measure once,
-    // in their final font.
+    // The form's own stored properties are read, its components not yet: scales the form
+    // to the screen unless Scaled is false, then tells its owner (FormPropertiesReadEvent).
+    void propertiesRead();
+    // The layout has been read and its components are not yet told (Loaded): lays them out
+    // at the form's scale. Labels that size themselves then measure once, in their final font.
     void finishReading();
 
     TControlScrollBar VertScrollBar;
@@ -191,6 +193,7 @@ private:
 
     WorkAreaFit::Scale describedScale(int pixelsPerInch) const;
     void layOut(int pixelsPerInch, WorkAreaFit::Scale scale);
+    static void layOutControl(const StoredControl &stored, WorkAreaFit::Scale scale);
     void firstActivation();
     void paintAfterQueuedEvents();
     void updateWindowFlags();
