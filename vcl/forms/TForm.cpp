@@ -194,6 +194,8 @@ void TForm::finishReading()
         m_stored->controls.push_back({control, control->BoundsRect(), control->Font().Height});
         if (m_scaled)
             layOutControl(m_stored->controls.back(), m_scale);
+        if (auto *windowed = dynamic_cast<TWinControl *>(control))
+            windowed->widget()->setVisible(windowed->Visible());
     }
 }
 
@@ -212,7 +214,14 @@ TComponent *TForm::insertComponent(std::unique_ptr<TComponent> component)
         component.release();
         insertControl(windowed);
         widget->setGeometry(windowed->BoundsRect());
-        widget->setVisible(visible);
+        // While the form is read it may already be on screen: its windowed controls show once
+        // read and laid out (finishReading), so that each lays out its text once, in its
+        // final font and size, as under a form not yet shown. Hidden by Qt's own call, the
+        // control keeps its Visible.
+        if (isLoading())
+            widget->QWidget::setVisible(false);
+        else
+            widget->setVisible(visible);
         return inserted;
     }
     m_owned.push_back(std::move(component));

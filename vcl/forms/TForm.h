@@ -110,7 +110,8 @@ public:
     // to the screen unless Scaled is false, then tells its owner (FormPropertiesReadEvent).
     void propertiesRead();
     // The layout has been read and its components are not yet told (Loaded): lays them out
-    // at the form's scale. Labels that size themselves then measure once, in their final font.
+    // at the form's scale and shows the windowed ones that are Visible, held back while read.
+    // Labels that size themselves then measure once, in their final font.
     void finishReading();
 
     TControlScrollBar VertScrollBar;
