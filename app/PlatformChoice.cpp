@@ -6,12 +6,18 @@
 namespace {
 
 bool userChose = false;
+QByteArray chosen;
 
 } // namespace
 
 bool PlatformChoice::userChosePlatform()
 {
     return userChose;
+}
+
+QByteArray PlatformChoice::platform()
+{
+    return chosen;
 }
 
 #ifdef ZHUTKOMER_HAS_XCB
@@ -78,9 +84,9 @@ PlatformChoice::Outcome PlatformChoice::choose()
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     const std::optional<XAnswer> answer = askXServerWithin(display, wayland);
     if (answer == XAnswer::X11Fits || (answer == XAnswer::X11Placeless && !wayland))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+        chosen = QByteArrayLiteral("xcb");
     else if (wayland)
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("wayland"));
+        chosen = QByteArrayLiteral("wayland");
     else if (!answer)
         return Outcome::DisplaySilent;
     return Outcome::Chosen;

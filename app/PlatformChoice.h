@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 // Which window system the program runs on, decided before the QApplication is made.
 //
 // Qt takes Wayland wherever WAYLAND_DISPLAY is set, also when an X server (Xwayland) answers
@@ -17,7 +19,12 @@ enum class Outcome {
     DisplaySilent,
 };
 
+// Reads the environment and changes nothing in it, so that other threads may read it meanwhile.
 Outcome choose();
+
+// The platform choose() picked, for Qt's -platform argument; empty where Qt is to follow
+// QT_QPA_PLATFORM or its own default.
+QByteArray platform();
 
 // Whether QT_QPA_PLATFORM came from the user rather than from choose().
 bool userChosePlatform();

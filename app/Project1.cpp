@@ -26,16 +26,24 @@ int main(int, char *argv[])
     RuntimeDirectory::settle();
     SessionBus::settle();
 
+    // Started once the environment is settled: the configuration reads the environment on
+    // its own thread, where setting a variable meanwhile would pull the list from under it.
+    // It is read while the X server is asked, which sets nothing.
+    FontConfigurationLoader fontConfiguration;
     if (PlatformChoice::choose() == PlatformChoice::Outcome::DisplaySilent) {
         std::fprintf(stderr, "zhutkomer: the X display %s does not answer\n", qgetenv("DISPLAY").constData());
         return 1;
     }
-    // Started once the environment is settled: the configuration reads the environment on
-    // its own thread, where setting a variable meanwhile would pull the list from under it.
-    FontConfigurationLoader fontConfiguration;
-    // The program takes no command line: Qt is shown only the program's name.
+    // The program takes no command line: Qt is shown only the program's name and the
+    // platform chosen for it.
+    QByteArray platform = PlatformChoice::platform();
+    char platformOption[] = "-platform";
     int qtArgc = 1;
-    char *qtArgv[] = {argv[0], nullptr};
+    char *qtArgv[] = {argv[0], nullptr, nullptr, nullptr};
+    if (!platform.isEmpty()) {
+        qtArgv[qtArgc++] = platformOption;
+        qtArgv[qtArgc++] = platform.data();
+    }
     PlatformStartGuard startGuard;
     QApplication qtApplication(qtArgc, qtArgv);
     startGuard.started();
