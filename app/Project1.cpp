@@ -25,9 +25,6 @@ int main(int, char *argv[])
         return 1;
     RuntimeDirectory::settle();
     SessionBus::settle();
-    // Qt's own event loop, not GLib's: the program has no GLib sources to serve, and each turn
-    // of GLib's loop costs more CPU.
-    qputenv("QT_NO_GLIB", "1");
 
     // Started once the environment is settled: the configuration reads the environment on
     // its own thread, where setting a variable meanwhile would pull the list from under it.
