@@ -20,6 +20,8 @@ from wayland_session import DESKTOP, HeadlessWeston, WaylandOnlySession
 from xsession import SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, Rect, XSession, run_journeys
 
 ANSWER_SHOWN = 10
+# A left press (BTN_LEFT) as weston sends it, with its serial.
+_PRESS = re.compile(r"wl_pointer@\d+\.button\((\d+), \d+, 272, 1\)")
 
 
 def x_at_hand(program, journey):
@@ -77,6 +79,23 @@ class WaylandWindow:
     def face_point(self):
         return self.places().face_point()
 
+    def drag_title_bar(self, start, end):
+        """A drag by the title bar the program draws, the button held until the program has asked
+        weston to move the window for this press: weston grants a move only while the press that
+        it names is still held, and a busy program may ask after a quick hand has let go."""
+        self.session.mouse_move(*start)
+        seen = len(self.weston.protocol())
+        self.session.mouse_down(1)
+
+        def move_asked():
+            log = self.weston.protocol()[seen:]
+            presses = _PRESS.findall(log)
+            return bool(presses) and re.search(rf"xdg_toplevel@\d+\.move\(wl_seat@\d+, {presses[-1]}\)", log)
+
+        self.session.poll(move_asked, bool, SETTLE, "the program's move request for the press on its title bar",
+                          describe=lambda _: "none")
+        self.session.drag_held(start, end)
+
     def click(self, point, repeat=1):
         self.session.mouse_move(*point)
         self.session.click(1, repeat=repeat)
@@ -124,8 +143,8 @@ def wayland_alone(program, journey):
         # clicks before it have been handled.
         start = window.toplevel.rect
         grip = (bar.x + bar.width // 3, bar.y + bar.height // 2)
-        session.drag(grip, (grip[0] + 40, grip[1] + 30))
         try:
+            window.drag_title_bar(grip, (grip[0] + 40, grip[1] + 30))
             window.toplevel = window.wait_toplevel(lambda t: (t.rect.x, t.rect.y) == (start.x + 40, start.y + 30),
                                                    f"the window moved from {start} by 40, 30 with its title bar",
                                                    SETTLE)

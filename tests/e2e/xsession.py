@@ -778,6 +778,10 @@ class XSession:
         """Press at start, move to end in steps, release there."""
         self.mouse_move(*start)
         self.mouse_down(button)
+        self.drag_held(start, end, button, steps)
+
+    def drag_held(self, start, end, button=1, steps=8):
+        """With the button already held at start: move to end in steps, release there."""
         for i in range(1, steps + 1):
             self.mouse_move(start[0] + (end[0] - start[0]) * i // steps,
                             start[1] + (end[1] - start[1]) * i // steps)
