@@ -34,7 +34,7 @@ DESKTOP_POINT = (1270, 1014)
 
 @dataclass(frozen=True)
 class Expected:
-    """What the program gives on a desktop, as the README's table of desktops says."""
+    """What the program gives on a desktop, as the table of docs/desktops.md says."""
     on_x11: bool
     # The outer top-left corner, where the desktop lets the program place its window.
     place: tuple = None
