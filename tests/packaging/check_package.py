@@ -306,6 +306,59 @@ class DebianPackage(unittest.TestCase):
         dpkg("--force-depends", "--no-triggers", "--install", self.deb)
         self.assertIn("Triggers-Pending: /usr/share/fonts", dpkg("--status", "fontconfig"))
 
+class ReadmeCommands(unittest.TestCase):
+    """The README's commands one after another on a fresh clone, as a newcomer types them:
+    run (without a display here), install into a DESTDIR, package."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = Path(tempfile.mkdtemp(prefix="zhutkomer-readme-"))
+        cls.clone = cls.work / "zhutkomer"
+        copy_checkout(ARGS.source, cls.clone)
+        # Nothing of the suite's own build or display: the clone builds where the README says.
+        cls.env = {name: value for name, value in os.environ.items()
+                   if name not in ("BUILD_DIR", "DISPLAY", "WAYLAND_DISPLAY")}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work)
+
+    def command(self, *command, **env):
+        return subprocess.run(command, cwd=self.clone, env=dict(self.env, **env), capture_output=True,
+                              text=True, timeout=COMMAND_SECONDS)
+
+    def test_run_then_install_then_package(self):
+        run_result = self.command("./scripts/run")
+        self.assertEqual(run_result.returncode, 1, run_result.stdout + run_result.stderr)
+        self.assertIn("No display can be reached", run_result.stderr)
+        self.assertTrue(os.access(self.clone / "build/bin/zhutkomer", os.X_OK))
+
+        stage = self.work / "stage"
+        install = self.command("cmake", "--install", "build", "--prefix", "/usr", DESTDIR=str(stage))
+        self.assertEqual(install.returncode, 0, install.stdout + install.stderr)
+        self.assertEqual(files_under(stage), {f"usr/{name}" for name in expected_files()})
+
+        package = self.command("cpack", "--config", "build/CPackConfig.cmake", "-G", "DEB", "-B", "build/package")
+        self.assertEqual(package.returncode, 0, package.stdout + package.stderr)
+        self.assertEqual([path.name for path in (self.clone / "build/package").glob("*.deb")],
+                         [f"zhutkomer_{ARGS.version}_{run(['dpkg', '--print-architecture']).strip()}.deb"])
+
+
+# A build of the program alone on a busy two-core machine.
+COMMAND_SECONDS = 600
+
+
+def copy_checkout(source, target):
+    """The files a fresh clone has: those git tracks, and new ones not yet committed."""
+    listed = run(["git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard"])
+    for name in filter(None, listed.split("\0")):
+        path = Path(source) / name
+        if not path.exists() and not path.is_symlink():
+            continue  # deleted in the work tree, not yet committed
+        (target / name).parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy2(path, target / name, follow_symlinks=False)
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__)
@@ -313,6 +366,7 @@ def main():
     parser.add_argument("--app-id", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--resources", required=True, type=Path)
+    parser.add_argument("--source", required=True, help="the checkout the build was made from")
     ARGS, rest = parser.parse_known_args()
     # cpack, lintian and dpkg keep their temporary files in a folder of this run's alone.
     with tempfile.TemporaryDirectory(prefix="zhutkomer-packaging-") as private:
