@@ -168,6 +168,27 @@ class InstalledTree(unittest.TestCase):
         # The tree as a whole: the metadata, the desktop entry it names and its icons.
         validate_appstream("validate-tree", self.work)
 
+    def test_flashing_is_told_first_wherever_the_program_is_chosen(self):
+        # In each language: the flashing, its rate, and the setting that calms it.
+        told = {"en": ("flashes red", "ten times a second", "reduce"),
+                "ru": ("мигает красным", "десят", "уменьш")}
+        component = ElementTree.parse(self.prefix / f"share/metainfo/{ARGS.app_id}.metainfo.xml").getroot()
+        paragraphs = component.findall("description/p")
+        first = {"en": next(p for p in paragraphs if p.get(XML_LANG) is None),
+                 "ru": next(p for p in paragraphs if p.get(XML_LANG) == "ru")}
+        entry = desktop_entry(self.prefix / f"share/applications/{ARGS.app_id}.desktop")
+        page = gzip.decompress((self.prefix / "share/man/man6/zhutkomer.6.gz").read_bytes()).decode()
+        page_top = page[:page.index(".SH DESCRIPTION")]
+        for language, words in told.items():
+            places = {"metainfo's first paragraph": " ".join(first[language].text.split()),
+                      "desktop entry's comment": entry["Comment" if language == "en" else f"Comment[{language}]"],
+                      "manual page before its description": " ".join(page_top.split())}
+            for place, text in places.items():
+                for word in words:
+                    with self.subTest(language=language, place=place, word=word):
+                        self.assertIn(word, text)
+        self.assertIs(paragraphs[0], first["en"], "the warning is the description's first paragraph")
+
     def test_manual_page_in_section_6(self):
         page = gzip.decompress((self.prefix / "share/man/man6/zhutkomer.6.gz").read_bytes()).decode()
         self.assertRegex(page, rf'^\.TH ZHUTKOMER 6 \S+ "zhutkomer {ARGS.version}"')
