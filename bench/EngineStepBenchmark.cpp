@@ -13,8 +13,8 @@ class NullWindow : public WindowOperations
 public:
     void setText(MemoId, const std::string &) override {}
     void setCaption(OptionId, const std::string &) override {}
-    void show(ControlId) override {}
-    void hide(ControlId) override {}
+    void show(ShowableId) override {}
+    void hide(ShowableId) override {}
     bool isChecked(OptionId) override { return false; }
     void clearChecked(OptionId) override {}
     void setGaugeProgress(int) override {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-using enum OptionId;
+using enum ControlId;
 using enum ScriptAction;
 
 const std::array<Question, QuestionScript::QuestionCount> &questions()

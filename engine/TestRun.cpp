@@ -1,31 +1,10 @@
 #include "TestRun.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
-namespace {
-
-using enum OptionId;
-
-const std::vector<OptionId> &allOptions()
-{
-    static const std::vector<OptionId> options = {rb1, rb2, rb3, rb4, rb5};
-    return options;
-}
-
-std::size_t index(OptionId option)
-{
-    return static_cast<std::size_t>(option);
-}
-
-ControlId control(OptionId option)
-{
-    static constexpr std::array<ControlId, 5> controls = {
-        ControlId::rb1, ControlId::rb2, ControlId::rb3, ControlId::rb4, ControlId::rb5};
-    return controls[index(option)];
-}
-
-} // namespace
+using enum ControlId;
 
 TestRun::TestRun(WindowOperations &window)
     : m_window(window)
@@ -44,14 +23,14 @@ void TestRun::AnswerStep()
 {
     ++m_questionNo;
     writeRunningScore();
-    m_window.show(ControlId::SpeedButton2);
+    m_window.show(SpeedButton2);
     writeQuestionNo();
     if (const ScriptStep *step = QuestionScript::step(m_questionNo))
         perform(*step);
     // At the end the step has written the final score line, which must stay.
     if (m_questionNo != QuestionScript::EndStep)
         writeRunningScore();
-    for (OptionId option : allOptions())
+    for (OptionId option : OptionId::all())
         m_window.clearChecked(option);
 }
 
@@ -65,21 +44,21 @@ void TestRun::perform(const ScriptItem &item)
 {
     switch (item.action) {
     case ScriptAction::PutText:
-        m_window.setText(MemoId::Memo1, QuestionScript::question(m_questionNo).text);
+        m_window.setText(Memo1, QuestionScript::question(m_questionNo).text);
         break;
     case ScriptAction::PutCaptions:
         putCaptions(item.options);
         break;
     case ScriptAction::Show:
         for (OptionId option : item.options)
-            m_window.show(control(option));
+            m_window.show(option);
         break;
     case ScriptAction::Hide:
         for (OptionId option : item.options)
-            m_window.hide(control(option));
+            m_window.hide(option);
         break;
     case ScriptAction::Score:
-        score(item.options.empty() ? allOptions() : item.options);
+        score(item.options);
         break;
     case ScriptAction::ScoreQuestion1:
         scoreQuestion1();
@@ -100,17 +79,22 @@ void TestRun::putCaptions(const std::vector<OptionId> &options)
 {
     const Question &question = QuestionScript::question(m_questionNo);
     for (OptionId option : options)
-        m_window.setCaption(option, question.captions[index(option)]);
+        m_window.setCaption(option, question.captions[option.index()]);
 }
 
-// Scores the question that was on screen; options without points are not even looked at.
+// Scores the question that was on screen, in the order given or else rb1 to rb5; options
+// without points are not even looked at.
 void TestRun::score(const std::vector<OptionId> &order)
 {
     const Question &question = QuestionScript::question(m_questionNo - 1);
-    for (OptionId option : order) {
-        if (const std::int32_t points = question.points[index(option)]; points != 0)
+    const auto scoreOption = [&](OptionId option) {
+        if (const std::int32_t points = question.points[option.index()]; points != 0)
             addIfChecked(option, points);
-    }
+    };
+    if (order.empty())
+        std::ranges::for_each(OptionId::all(), scoreOption);
+    else
+        std::ranges::for_each(order, scoreOption);
 }
 
 void TestRun::addIfChecked(OptionId option, std::int32_t points)
@@ -140,24 +124,23 @@ void TestRun::scoreQuestion2()
 
 void TestRun::endTest()
 {
-    m_window.hide(ControlId::Memo2);
-    m_window.show(ControlId::Gauge1);
+    m_window.hide(Memo2);
+    m_window.show(Gauge1);
     m_window.setGaugeProgress(m_score);
-    m_window.setText(MemoId::Memo1, std::string(QuestionScript::ClosingMessage));
-    for (ControlId hidden : {ControlId::rb1, ControlId::rb2, ControlId::SpeedButton2,
-                             ControlId::rb4, ControlId::rb5, ControlId::rb3})
-        m_window.hide(hidden);
-    m_window.setText(MemoId::Memo3,
-                     std::to_string(m_score) + std::string(QuestionScript::FinalScoreSuffix));
-    m_window.show(ControlId::Memo3);
+    m_window.setText(Memo1, std::string(QuestionScript::ClosingMessage));
+    constexpr std::array<ShowableId, 6> hidden = {rb1, rb2, SpeedButton2, rb4, rb5, rb3};
+    for (ShowableId control : hidden)
+        m_window.hide(control);
+    m_window.setText(Memo3, std::to_string(m_score) + std::string(QuestionScript::FinalScoreSuffix));
+    m_window.show(Memo3);
 }
 
 void TestRun::writeQuestionNo()
 {
-    m_window.setText(MemoId::Memo2, "Вопрос:" + std::to_string(m_questionNo));
+    m_window.setText(Memo2, "Вопрос:" + std::to_string(m_questionNo));
 }
 
 void TestRun::writeRunningScore()
 {
-    m_window.setText(MemoId::Memo3, std::to_string(m_score));
+    m_window.setText(Memo3, std::to_string(m_score));
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <string>
+#include "WindowControls.h"
 
-// The controls that the test run reaches, named as in the window's layout.
-enum class MemoId { Memo1, Memo2, Memo3 };
-enum class OptionId { rb1, rb2, rb3, rb4, rb5 };
-enum class ControlId { rb1, rb2, rb3, rb4, rb5, Memo2, Memo3, Gauge1, SpeedButton2 };
+#include <string>
 
 // The engine's only way to the window: a fixed list of operations, each acting at once.
 // Any of them may throw; the engine then leaves the rest of its step undone.
@@ -18,8 +15,8 @@ public:
     virtual void setText(MemoId memo, const std::string &text) = 0;
     virtual void setCaption(OptionId option, const std::string &caption) = 0;
     // Showing a visible control or hiding a hidden one changes nothing.
-    virtual void show(ControlId control) = 0;
-    virtual void hide(ControlId control) = 0;
+    virtual void show(ShowableId control) = 0;
+    virtual void hide(ShowableId control) = 0;
     virtual bool isChecked(OptionId option) = 0;
     virtual void clearChecked(OptionId option) = 0;
     virtual void setGaugeProgress(int progress) = 0;

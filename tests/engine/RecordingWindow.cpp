@@ -1,16 +1,9 @@
 #include "RecordingWindow.h"
 
-#include <array>
 #include <stdexcept>
 #include <utility>
 
 namespace {
-
-std::string name(MemoId memo)
-{
-    static const std::array<std::string, 3> names = {"Memo1", "Memo2", "Memo3"};
-    return names[static_cast<std::size_t>(memo)];
-}
 
 std::string quoted(const std::string &text)
 {
@@ -19,23 +12,16 @@ std::string quoted(const std::string &text)
 
 } // namespace
 
-std::string name(OptionId option)
-{
-    static const std::array<std::string, 5> names = {"rb1", "rb2", "rb3", "rb4", "rb5"};
-    return names[static_cast<std::size_t>(option)];
-}
-
 std::string name(ControlId control)
 {
-    static const std::array<std::string, 9> names = {
-        "rb1", "rb2", "rb3", "rb4", "rb5", "Memo2", "Memo3", "Gauge1", "SpeedButton2"};
-    return names[static_cast<std::size_t>(control)];
+    return std::string(nameOf(control));
 }
+
+using enum ControlId;
 
 // As the window is designed: options, question-number line and answer face showing.
 RecordingWindow::RecordingWindow()
-    : m_visible{ControlId::rb1, ControlId::rb2, ControlId::rb3, ControlId::rb4,
-                ControlId::rb5, ControlId::Memo2, ControlId::SpeedButton2}
+    : m_visible{rb1, rb2, rb3, rb4, rb5, Memo2, SpeedButton2}
 {
 }
 
@@ -50,13 +36,13 @@ void RecordingWindow::setCaption(OptionId option, const std::string &caption)
     record("setCaption " + name(option) + ' ' + quoted(caption));
 }
 
-void RecordingWindow::show(ControlId control)
+void RecordingWindow::show(ShowableId control)
 {
     record("show " + name(control));
     m_visible.insert(control);
 }
 
-void RecordingWindow::hide(ControlId control)
+void RecordingWindow::hide(ShowableId control)
 {
     record("hide " + name(control));
     m_visible.erase(control);

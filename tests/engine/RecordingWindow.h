@@ -19,8 +19,8 @@ public:
 
     void setText(MemoId memo, const std::string &text) override;
     void setCaption(OptionId option, const std::string &caption) override;
-    void show(ControlId control) override;
-    void hide(ControlId control) override;
+    void show(ShowableId control) override;
+    void hide(ShowableId control) override;
     bool isChecked(OptionId option) override;
     void clearChecked(OptionId option) override;
     void setGaugeProgress(int progress) override;
@@ -45,12 +45,11 @@ private:
 
     std::vector<std::string> m_operations;
     std::string m_failAt;
-    std::map<MemoId, std::string> m_texts;
+    std::map<ControlId, std::string> m_texts;
     std::set<ControlId> m_visible;
     std::optional<OptionId> m_checked;
     int m_gaugeProgress = 0;
     Flicker m_flicker = Flicker::Off;
 };
 
-std::string name(OptionId option);
 std::string name(ControlId control);

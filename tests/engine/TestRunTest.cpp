@@ -15,6 +15,7 @@
 
 namespace {
 
+using enum ControlId;
 using Answer = std::optional<OptionId>;
 
 const std::string ClosingMessage =
@@ -22,8 +23,7 @@ const std::string ClosingMessage =
 
 Answer answerNamed(const std::string &word)
 {
-    for (OptionId option : {OptionId::rb1, OptionId::rb2, OptionId::rb3, OptionId::rb4,
-                            OptionId::rb5}) {
+    for (OptionId option : OptionId::all()) {
         if (name(option) == word)
             return option;
     }
@@ -40,7 +40,7 @@ std::vector<Answer> answersFrom(const std::string &line)
         if (c == '-')
             answers.push_back(std::nullopt);
         else if (c >= '1' && c <= '5')
-            answers.push_back(static_cast<OptionId>(c - '1'));
+            answers.push_back(OptionId::all()[static_cast<std::size_t>(c - '1')]);
     }
     return answers;
 }
@@ -116,9 +116,8 @@ protected:
 
     void expectVisibleOptions(const std::vector<ControlId> &visible)
     {
-        for (ControlId option : {ControlId::rb1, ControlId::rb2, ControlId::rb3, ControlId::rb4,
-                                 ControlId::rb5}) {
-            const bool shouldShow = std::ranges::find(visible, option) != visible.end();
+        for (OptionId option : OptionId::all()) {
+            const bool shouldShow = std::ranges::find(visible, ControlId(option)) != visible.end();
             EXPECT_EQ(window.isVisible(option), shouldShow) << name(option);
         }
     }
@@ -171,8 +170,8 @@ TEST_P(AnswerSetTest, endsWithItsScore)
 
     EXPECT_EQ(run.QuestionNo(), 35);
     EXPECT_EQ(run.Score(), GetParam().score);
-    EXPECT_EQ(window.text(MemoId::Memo3), GetParam().finalLine);
-    EXPECT_TRUE(window.isVisible(ControlId::Memo3));
+    EXPECT_EQ(window.text(Memo3), GetParam().finalLine);
+    EXPECT_TRUE(window.isVisible(Memo3));
     EXPECT_EQ(window.gaugeProgress(), GetParam().score);
     EXPECT_EQ(window.flicker(), GetParam().stopsFlicker
                                     ? RecordingWindow::Flicker::StoppedForGood
@@ -206,22 +205,22 @@ TEST_F(TestRunTest, chordAtLastQuestionStepsPastTheEnd)
     std::vector<Answer> answers = answersFrom("51155 34323 15112 11121 11112 11151 1212");
     answers.pop_back();
     play(answers);
-    answer(OptionId::rb2);
+    answer(OptionId(rb2));
     ASSERT_EQ(run.QuestionNo(), 35);
 
     run.AnswerStep();
 
     EXPECT_EQ(run.QuestionNo(), 36);
     EXPECT_EQ(run.Score(), 110);
-    EXPECT_TRUE(window.isVisible(ControlId::SpeedButton2));
-    EXPECT_EQ(window.text(MemoId::Memo3), "110");
-    EXPECT_TRUE(window.isVisible(ControlId::Memo3));
-    EXPECT_EQ(window.text(MemoId::Memo2), "Вопрос:36");
-    EXPECT_FALSE(window.isVisible(ControlId::Memo2));
+    EXPECT_TRUE(window.isVisible(SpeedButton2));
+    EXPECT_EQ(window.text(Memo3), "110");
+    EXPECT_TRUE(window.isVisible(Memo3));
+    EXPECT_EQ(window.text(Memo2), "Вопрос:36");
+    EXPECT_FALSE(window.isVisible(Memo2));
     expectVisibleOptions({});
     EXPECT_EQ(window.checked(), std::nullopt);
-    EXPECT_EQ(window.text(MemoId::Memo1), ClosingMessage);
-    EXPECT_TRUE(window.isVisible(ControlId::Gauge1));
+    EXPECT_EQ(window.text(Memo1), ClosingMessage);
+    EXPECT_TRUE(window.isVisible(Gauge1));
     EXPECT_EQ(window.gaugeProgress(), 110);
 }
 
@@ -255,7 +254,7 @@ TEST_P(ChordTest, scoresTheNextQuestionUnanswered)
 
     EXPECT_EQ(run.QuestionNo(), chord.question + 2);
     EXPECT_EQ(run.Score(), chord.score);
-    EXPECT_EQ(window.text(MemoId::Memo1), chord.memo1);
+    EXPECT_EQ(window.text(Memo1), chord.memo1);
     expectVisibleOptions(chord.visibleOptions);
     EXPECT_EQ(window.flicker(), RecordingWindow::Flicker::Running);
 }
@@ -265,11 +264,9 @@ TEST_P(ChordTest, scoresTheNextQuestionUnanswered)
 INSTANTIATE_TEST_SUITE_P(
     TestRun, ChordTest,
     testing::Values(
-        Chord{1, OptionId::rb5, 4, "У тебя было трудное детство ?",
-              {ControlId::rb1, ControlId::rb2}},
-        Chord{10, OptionId::rb3, 5, "У тебя много друзей ?",
-              {ControlId::rb1, ControlId::rb2, ControlId::rb3, ControlId::rb4, ControlId::rb5}},
-        Chord{33, OptionId::rb1, 4, ClosingMessage, {}}),
+        Chord{1, rb5, 4, "У тебя было трудное детство ?", {rb1, rb2}},
+        Chord{10, rb3, 5, "У тебя много друзей ?", {rb1, rb2, rb3, rb4, rb5}},
+        Chord{33, rb1, 4, ClosingMessage, {}}),
     [](const testing::TestParamInfo<Chord> &info) {
         return "atQuestion" + std::to_string(info.param.question);
     });
@@ -279,25 +276,24 @@ TEST_F(TestRunTest, failedOperationEndsTheStepWhereItStands)
 {
     run.StartTestRun();
     window.failAt("startFlicker");
-    window.choose(OptionId::rb3);
+    window.choose(OptionId(rb3));
 
     EXPECT_THROW(run.AnswerStep(), std::runtime_error);
 
     EXPECT_EQ(run.QuestionNo(), 2);
     EXPECT_EQ(run.Score(), 2);
     EXPECT_EQ(window.takeOperations().back(), "startFlicker");
-    EXPECT_EQ(window.text(MemoId::Memo1), "Что тебя раздражает в этой программе ?");
-    expectVisibleOptions(
-        {ControlId::rb1, ControlId::rb2, ControlId::rb3, ControlId::rb4, ControlId::rb5});
-    EXPECT_EQ(window.checked(), OptionId::rb3) << "the step never reached the clearing";
+    EXPECT_EQ(window.text(Memo1), "Что тебя раздражает в этой программе ?");
+    expectVisibleOptions({rb1, rb2, rb3, rb4, rb5});
+    EXPECT_EQ(window.checked(), OptionId(rb3)) << "the step never reached the clearing";
 
-    answer(OptionId::rb1);
+    answer(OptionId(rb1));
 
     EXPECT_EQ(run.QuestionNo(), 3);
     EXPECT_EQ(run.Score(), 3);
-    EXPECT_EQ(window.text(MemoId::Memo1), "У тебя было трудное детство ?");
-    EXPECT_EQ(window.text(MemoId::Memo2), "Вопрос:3");
-    expectVisibleOptions({ControlId::rb1, ControlId::rb2});
+    EXPECT_EQ(window.text(Memo1), "У тебя было трудное детство ?");
+    EXPECT_EQ(window.text(Memo2), "Вопрос:3");
+    expectVisibleOptions({rb1, rb2});
     EXPECT_EQ(window.checked(), std::nullopt);
 }
 

@@ -63,21 +63,9 @@ void TForm1::paceFlicker(bool reduced)
 std::vector<TFieldAddress> TForm1::FieldAddresses()
 {
     return {
-        {"Memo1", Memo1},
-        {"rb1", rb1},
-        {"rb2", rb2},
-        {"rb3", rb3},
-        {"rb4", rb4},
-        {"rb5", rb5},
-        {"SpeedButton1", SpeedButton1},
-        {"Memo2", Memo2},
-        {"SpeedButton2", SpeedButton2},
-        {"Timer1", Timer1},
-        {"Timer2", Timer2},
-        {"Memo3", Memo3},
-        {"Gauge1", Gauge1},
-        {"Label1", Label1},
-        {"Label2", Label2},
+#define TEST_WINDOW_FIELD_ADDRESS(kind, name) {#name, name},
+        TEST_WINDOW_CONTROLS(TEST_WINDOW_FIELD_ADDRESS)
+#undef TEST_WINDOW_FIELD_ADDRESS
     };
 }
 

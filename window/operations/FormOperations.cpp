@@ -8,6 +8,35 @@
 #include "TTimer.h"
 #include "TestWindowControls.h"
 
+#include <type_traits>
+
+namespace {
+
+template<class Class, class Field>
+Class *as(Field *field)
+{
+    if constexpr (std::is_convertible_v<Field *, Class *>)
+        return field;
+    else
+        return nullptr;
+}
+
+// The field that holds a control, as the class asked for. The control's kind has been
+// checked by the compiler, so that a field of another class is never found.
+template<class Class>
+Class *field(const TestWindowControls &controls, ControlId id)
+{
+    switch (id) {
+#define TEST_WINDOW_FIELD_CASE(kind, name) \
+    case ControlId::name: return as<Class>(controls.name);
+    TEST_WINDOW_CONTROLS(TEST_WINDOW_FIELD_CASE)
+#undef TEST_WINDOW_FIELD_CASE
+    }
+    return nullptr;
+}
+
+} // namespace
+
 FormOperations::FormOperations(TForm &form, TestWindowControls &controls)
     : m_form(form)
     , m_controls(controls)
@@ -16,40 +45,17 @@ FormOperations::FormOperations(TForm &form, TestWindowControls &controls)
 
 TMemo *FormOperations::memo(MemoId id) const
 {
-    switch (id) {
-    case MemoId::Memo1: return m_controls.Memo1;
-    case MemoId::Memo2: return m_controls.Memo2;
-    case MemoId::Memo3: return m_controls.Memo3;
-    }
-    return nullptr;
+    return field<ControlClass<ControlKind::Memo>>(m_controls, id);
 }
 
 TRadioButton *FormOperations::option(OptionId id) const
 {
-    switch (id) {
-    case OptionId::rb1: return m_controls.rb1;
-    case OptionId::rb2: return m_controls.rb2;
-    case OptionId::rb3: return m_controls.rb3;
-    case OptionId::rb4: return m_controls.rb4;
-    case OptionId::rb5: return m_controls.rb5;
-    }
-    return nullptr;
+    return field<ControlClass<ControlKind::Option>>(m_controls, id);
 }
 
-TControl *FormOperations::control(ControlId id) const
+TControl *FormOperations::control(ShowableId id) const
 {
-    switch (id) {
-    case ControlId::rb1: return m_controls.rb1;
-    case ControlId::rb2: return m_controls.rb2;
-    case ControlId::rb3: return m_controls.rb3;
-    case ControlId::rb4: return m_controls.rb4;
-    case ControlId::rb5: return m_controls.rb5;
-    case ControlId::Memo2: return m_controls.Memo2;
-    case ControlId::Memo3: return m_controls.Memo3;
-    case ControlId::Gauge1: return m_controls.Gauge1;
-    case ControlId::SpeedButton2: return m_controls.SpeedButton2;
-    }
-    return nullptr;
+    return field<TControl>(m_controls, id);
 }
 
 void FormOperations::setText(MemoId memo, const std::string &text)
@@ -62,12 +68,12 @@ void FormOperations::setCaption(OptionId option, const std::string &caption)
     this->option(option)->setCaption(QString::fromStdString(caption));
 }
 
-void FormOperations::show(ControlId control)
+void FormOperations::show(ShowableId control)
 {
     this->control(control)->setVisible(true);
 }
 
-void FormOperations::hide(ControlId control)
+void FormOperations::hide(ShowableId control)
 {
     this->control(control)->setVisible(false);
 }

@@ -16,8 +16,8 @@ public:
 
     void setText(MemoId memo, const std::string &text) override;
     void setCaption(OptionId option, const std::string &caption) override;
-    void show(ControlId control) override;
-    void hide(ControlId control) override;
+    void show(ShowableId control) override;
+    void hide(ShowableId control) override;
     bool isChecked(OptionId option) override;
     void clearChecked(OptionId option) override;
     void setGaugeProgress(int progress) override;
@@ -27,7 +27,7 @@ public:
 private:
     TMemo *memo(MemoId id) const;
     TRadioButton *option(OptionId id) const;
-    TControl *control(ControlId id) const;
+    TControl *control(ShowableId id) const;
 
     TForm &m_form;
     TestWindowControls &m_controls;
