@@ -2,7 +2,12 @@
 #include "TMemo.h"
 #include "TRadioButton.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -171,49 +176,76 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BrokenLayout> &info) { return std::string(info.param.name); });
 
 
-// A form that reads a layout of its own, as the program's form does, and notes whether it was
-// on screen when its components began to be created.
-class ScaledSizeForm : public TForm
+// Some platforms (Qt's minimal, vkkhrdisplay) activate a window inside its show().
+class ActivatingShow : public QObject
 {
-public:
-    explicit ScaledSizeForm(QWidget *owner)
-        : TForm(owner)
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        readForm(*this, ::layout("object Form1: TForm1\n  Left = 50\n  Top = 40\n  ClientHeight = 120\n"
-                                 "  ClientWidth = 160\n  Font.Height = -16\n  TextHeight = 13\n"
-                                 "  object Memo1: TMemo\n    Left = 10\n    Top = 10\n    Width = 100\n"
-                                 "    Height = 50\n  end\nend\n"));
+        if (event->type() == QEvent::Show) {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(watched, &activate);
+        }
+        return QObject::eventFilter(watched, event);
     }
-
-    std::vector<TFieldAddress> FieldAddresses() override
-    {
-        shownAsComponentsCreated = isVisible();
-        sizeAsComponentsCreated = size();
-        return {};
-    }
-
-    std::optional<bool> shownAsComponentsCreated;
-    QSize sizeAsComponentsCreated;
 };
 
-// The application's main form is on screen, at its size for the screen, while its components
-// are created: the window manager takes the window meanwhile. A later form waits to be shown.
-TEST(FormReaderTest, MainFormShownAtItsScaledSizeBeforeItsComponents)
+// A form that reads a layout of its own, as the program's form does, and notes at its
+// activation which of its components exist.
+class ActivatedForm : public TForm
+{
+public:
+    explicit ActivatedForm(QWidget *owner)
+        : TForm(owner)
+    {
+        installEventFilter(&m_activatingShow);
+        readForm(*this, ::layout("object Form1: TForm1\n  ClientHeight = 120\n  ClientWidth = 160\n"
+                                 "  OnActivate = FormActivate\n"
+                                 "  object Memo1: TMemo\n    Left = 10\n    Top = 10\n    Width = 100\n"
+                                 "    Height = 40\n  end\n"
+                                 "  object Memo2: TMemo\n    Left = 10\n    Top = 60\n    Width = 100\n"
+                                 "    Height = 40\n  end\nend\n"));
+    }
+
+    TMemo *Memo1 = nullptr;
+    TMemo *Memo2 = nullptr;
+    // At each activation: whether Memo2 existed and the focus went to Memo1.
+    std::vector<std::pair<bool, bool>> activations;
+
+    std::vector<TFieldAddress> FieldAddresses() override { return {{"Memo1", Memo1}, {"Memo2", Memo2}}; }
+
+    std::optional<TMethod> MethodAddress(const QString &name) const override
+    {
+        auto *self = const_cast<ActivatedForm *>(this);
+        if (name == QLatin1String("FormActivate"))
+            return TNotifyEvent([self](TObject *) {
+                self->activations.emplace_back(self->Memo2 != nullptr, self->Memo1 && self->focusWidget() == self->Memo1);
+            });
+        return std::nullopt;
+    }
+
+private:
+    ActivatingShow m_activatingShow;
+};
+
+// The main form shows once whole: a platform that activates it inside its show starts the
+// handlers on every component, the focus in its first stop.
+TEST(FormReaderTest, MainFormActivatedInsideItsShowFindsItsComponents)
 {
     TApplication *const previous = Application;
     {
         TApplication application;
-        ScaledSizeForm *main = nullptr;
-        ScaledSizeForm *second = nullptr;
+        ActivatedForm *main = nullptr;
         application.CreateForm(main);
-        application.CreateForm(second);
-        EXPECT_EQ(main->shownAsComponentsCreated, true);
-        EXPECT_EQ(main->sizeAsComponentsCreated, main->size());
-        EXPECT_NE(main->size(), QSize(160, 120)) << "the layout is stored for another text height";
-        EXPECT_EQ(second->shownAsComponentsCreated, false);
-        const TMemo *memo = dynamic_cast<const TMemo *>(main->FindComponent(QStringLiteral("Memo1")));
-        ASSERT_NE(memo, nullptr);
-        EXPECT_NEAR(memo->Width(), 100.0 * main->width() / 160, 1.0) << "the components at the form's scale";
+        EXPECT_FALSE(main->isVisible()) << "created hidden";
+        EXPECT_TRUE(main->activations.empty());
+        QTimer::singleShot(0, main, [main] { main->close(); });
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        bound.start(5000);
+        application.Run();
+        EXPECT_EQ(main->activations, (std::vector<std::pair<bool, bool>>{{true, true}}));
     }
     Application = previous;
 }

@@ -140,7 +140,6 @@ void readForm(TForm &form, const DfmObject &root)
     form.Name = root.name;
     form.beginLoading();
     readProperties(form, form, root);
-    form.propertiesRead();
     createChildren(form, root);
     form.finishReading();
     for (TComponent *component : form.Components())

@@ -2,7 +2,6 @@
 
 #include "ClientSideFrame.h"
 #include "EventDispatch.h"
-#include "FormPropertiesReadEvent.h"
 #include "TForm.h"
 #include "X11KeyRepeat.h"
 #include "X11WindowManager.h"
@@ -20,6 +19,8 @@
 #include <QWidget>
 
 TApplication *Application = nullptr;
+
+namespace {
 
 // Stands for the program on the taskbar: a window of no real size at the centre of the
 // screen, under the forms it owns, with no pixel of its own: its shape lies outside it.
@@ -41,15 +42,6 @@ public:
     }
 
 protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == FormPropertiesReadEvent::eventType()) {
-            m_application.formPropertiesRead(static_cast<FormPropertiesReadEvent *>(event)->form());
-            return true;
-        }
-        return QWidget::event(event);
-    }
-
     void closeEvent(QCloseEvent *event) override
     {
         event->ignore();
@@ -70,8 +62,6 @@ protected:
 private:
     TApplication &m_application;
 };
-
-namespace {
 
 // Ends the event loop once the main form has closed, when control is back in the loop.
 class MainFormCloseWatcher : public QObject
@@ -209,32 +199,21 @@ QWidget *TApplication::applicationWindow() const
     return d->window.get();
 }
 
-void TApplication::formPropertiesRead(TForm &form)
+void TApplication::setMainForm(TForm *form)
 {
-    if (m_creatingMainForm && !m_windowsShown)
-        showWindows(&form);
-}
-
-void TApplication::formCreated(TForm *form)
-{
-    m_creatingMainForm = false;
-    if (m_mainForm)
-        return;
     m_mainForm = form;
     form->installEventFilter(&d->closeWatcher);
 }
 
 int TApplication::Run()
 {
-    if (!m_windowsShown)
-        showWindows(m_mainForm);
+    showWindows();
     QApplication::exec();
     return 0;
 }
 
-void TApplication::showWindows(TForm *mainForm)
+void TApplication::showWindows()
 {
-    m_windowsShown = true;
     const bool wayland = onWayland();
     // Where the desktop lists the form itself, the application window would be a second entry;
     // where it lists no windows, a stray box.
@@ -248,21 +227,21 @@ void TApplication::showWindows(TForm *mainForm)
         // The form names the application window as the one it belongs to, which needs the window.
         d->window->winId();
     }
-    if (mainForm) {
-        QWidget *window = mainForm;
+    if (m_mainForm) {
+        QWidget *window = m_mainForm;
         if (wayland)
-            window = new ClientSideFrame(mainForm);
+            window = new ClientSideFrame(m_mainForm);
         else if (formListed)
-            listAsNormalWindow(mainForm);
+            listAsNormalWindow(m_mainForm);
         window->installEventFilter(&d->normalState);
-        mainForm->show();
+        m_mainForm->show();
         window->show();
         window->raise();
         window->activateWindow();
     }
     if (applicationWindowShown) {
-        if (mainForm)
-            d->applicationWindowShower.showAfterFirstPaint(*mainForm, *d->window);
+        if (m_mainForm)
+            d->applicationWindowShower.showAfterFirstPaint(*m_mainForm, *d->window);
         else
             d->window->show();
     }

@@ -31,23 +31,17 @@ public:
 
     TForm *MainForm() const { return m_mainForm; }
 
-    // Creates a form owned by the application window; the first one becomes the main form,
-    // shown as soon as its own properties are read: the window manager takes the window
-    // while its components are created.
+    // Creates a form owned by the application window: its constructor reads its layout and
+    // creates its components, hidden. The first one becomes the main form.
     template<class FormClass>
     void CreateForm(FormClass *&reference)
     {
-        m_creatingMainForm = !m_mainForm;
-        try {
-            reference = new FormClass(applicationWindow());
-        } catch (...) {
-            m_creatingMainForm = false;
-            throw;
-        }
-        formCreated(reference);
+        reference = new FormClass(applicationWindow());
+        if (!m_mainForm)
+            setMainForm(reference);
     }
 
-    // Shows the main form, unless shown already, and runs the event loop until it closes.
+    // Shows the main form, whole, and runs the event loop until it closes.
     int Run();
 
     // Replaces the error box, as tests do to see what would be shown.
@@ -59,16 +53,12 @@ public:
     static QString exceptionText(const Exception &E);
 
 private:
-    friend class ApplicationWindow;
-    void formPropertiesRead(TForm &form);
-    void formCreated(TForm *form);
-    void showWindows(TForm *mainForm);
+    void setMainForm(TForm *form);
+    void showWindows();
 
     struct Private;
     std::unique_ptr<Private> d;
     TForm *m_mainForm = nullptr;
-    bool m_creatingMainForm = false;
-    bool m_windowsShown = false;
 };
 
 extern TApplication *Application;

@@ -1,7 +1,6 @@
 #include "TForm.h"
 
 #include "EventDispatch.h"
-#include "FormPropertiesReadEvent.h"
 #include "HintController.h"
 #include "PropertyValue.h"
 #include "TGraphicControl.h"
@@ -177,26 +176,13 @@ int TForm::measureTextHeight(const TFont &font)
     return QFontMetrics(font.toQFont()).height();
 }
 
-void TForm::propertiesRead()
-{
-    m_stored = StoredLayout{QSize(ClientWidth(), ClientHeight()), Font().Height, m_pixelsPerInch, m_textHeight, {}};
-    if (m_scaled)
-        scaleToScreen(qRound(screen()->logicalDotsPerInchY()));
-    if (QWidget *owner = parentWidget()) {
-        FormPropertiesReadEvent event(*this);
-        QCoreApplication::sendEvent(owner, &event);
-    }
-}
-
 void TForm::finishReading()
 {
-    for (TControl *control : Controls()) {
+    m_stored = StoredLayout{QSize(ClientWidth(), ClientHeight()), Font().Height, m_pixelsPerInch, m_textHeight, {}};
+    for (TControl *control : Controls())
         m_stored->controls.push_back({control, control->BoundsRect(), control->Font().Height});
-        if (m_scaled)
-            layOutControl(m_stored->controls.back(), m_scale);
-        if (auto *windowed = dynamic_cast<TWinControl *>(control))
-            windowed->widget()->setVisible(windowed->Visible());
-    }
+    if (m_scaled)
+        scaleToScreen(qRound(screen()->logicalDotsPerInchY()));
 }
 
 TComponent *TForm::insertComponent(std::unique_ptr<TComponent> component)
@@ -214,14 +200,7 @@ TComponent *TForm::insertComponent(std::unique_ptr<TComponent> component)
         component.release();
         insertControl(windowed);
         widget->setGeometry(windowed->BoundsRect());
-        // While the form is read it may already be on screen: its windowed controls show once
-        // read and laid out (finishReading), so that each lays out its text once, in its
-        // final font and size, as under a form not yet shown. Hidden by Qt's own call, the
-        // control keeps its Visible.
-        if (isLoading())
-            widget->QWidget::setVisible(false);
-        else
-            widget->setVisible(visible);
+        widget->setVisible(visible);
         return inserted;
     }
     m_owned.push_back(std::move(component));

@@ -106,12 +106,9 @@ public:
     // The height, internal leading included, of "0" in the font.
     static int measureTextHeight(const TFont &font);
 
-    // The form's own stored properties are read, its components not yet: scales the form
-    // to the screen unless Scaled is false, then tells its owner (FormPropertiesReadEvent).
-    void propertiesRead();
-    // The layout has been read and its components are not yet told (Loaded): lays them out
-    // at the form's scale and shows the windowed ones that are Visible, held back while read.
-    // Labels that size themselves then measure once, in their final font.
+    // The layout has been read and its components are not yet told (Loaded): keeps the
+    // layout as stored and scales it to the screen unless Scaled is false. Labels that size
+    // themselves then measure once, in their final font.
     void finishReading();
 
     TControlScrollBar VertScrollBar;
