@@ -1,6 +1,6 @@
 // The engine's answer step alone: a window that does nothing, so only the test run's own
 // work is timed. Each iteration is a whole test run, reported per step.
-#include "QuestionScript.h"
+#include "RussianQuestionnaire.h"
 #include "TestRun.h"
 #include "WindowOperations.h"
 
@@ -22,21 +22,21 @@ public:
     void stopFlickerForGood() override {}
 };
 
-constexpr int StepsPerRun = QuestionScript::EndStep - 1;
-
 void engineAnswerStep(benchmark::State &state)
 {
     NullWindow window;
+    const Questionnaire &questionnaire = russianQuestionnaire();
+    const int stepsPerRun = questionnaire.endStep() - 1;
     for (auto _ : state) {
-        TestRun run(window);
+        TestRun run(window, questionnaire);
         run.StartTestRun();
-        for (int step = 0; step < StepsPerRun; ++step)
+        for (int step = 0; step < stepsPerRun; ++step)
             run.AnswerStep();
         benchmark::DoNotOptimize(run.Score());
     }
     // Seconds per answer step.
     state.counters["per_step"] = benchmark::Counter(
-        StepsPerRun, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        stepsPerRun, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

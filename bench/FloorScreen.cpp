@@ -6,7 +6,7 @@
 // control: no text editing, no focus, no accessibility, no hints.
 // With --flicker, two 100 ms timers turn it red and, 20 ms later, maroon, as the program's
 // flicker does, and each change repaints what the program repaints: all but the two boxes.
-#include "QuestionScript.h"
+#include "RussianQuestionnaire.h"
 #include "SessionBus.h"
 #include "StoredLayout.h"
 
@@ -53,16 +53,17 @@ QString utf8(const std::string &text)
 
 std::vector<Text> firstScreenTexts()
 {
-    const Question &question = QuestionScript::question(1);
+    const Questionnaire &questionnaire = russianQuestionnaire();
+    const Question &question = questionnaire.question(1);
     std::vector<Text> texts{
-        {numberBox.adjusted(3, 3, -3, -3), QStringLiteral("Вопрос:1"), zombie, 21, false, Qt::AlignHCenter},
+        {numberBox.adjusted(3, 3, -3, -3), utf8(questionnaire.texts.questionNoPrefix + "1"), zombie, 21, false, Qt::AlignHCenter},
         {questionBox.adjusted(3, 3, -3, -3), utf8(question.text), zombie, 19, false, Qt::AlignHCenter | Qt::TextWordWrap},
         {StoredLayout::Label1, QStringLiteral(" www.example.com/maniac"), arial, 16, true, Qt::AlignLeft},
         {StoredLayout::Label2, QStringLiteral(" www.example.net/homepage"), arial, 16, true, Qt::AlignLeft},
     };
-    for (std::size_t row = 0; row < question.captions.size(); ++row) {
-        texts.push_back({options[row].adjusted(optionTextIndent, 0, 0, 0), utf8(question.captions[row]), arial, 17,
-                         true, Qt::AlignLeft});
+    for (std::size_t row = 0; row < question.options.size(); ++row) {
+        texts.push_back({options[row].adjusted(optionTextIndent, 0, 0, 0), utf8(question.options[row].caption), arial,
+                         17, true, Qt::AlignLeft});
     }
     return texts;
 }

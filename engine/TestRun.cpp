@@ -6,8 +6,9 @@
 
 using enum ControlId;
 
-TestRun::TestRun(WindowOperations &window)
+TestRun::TestRun(WindowOperations &window, const Questionnaire &questionnaire)
     : m_window(window)
+    , m_questionnaire(questionnaire)
 {
 }
 
@@ -16,7 +17,7 @@ void TestRun::StartTestRun()
     m_score = 0;
     m_questionNo = 1;
     writeQuestionNo();
-    perform(QuestionScript::firstQuestion());
+    perform(m_questionnaire.question(1).step);
 }
 
 void TestRun::AnswerStep()
@@ -25,76 +26,98 @@ void TestRun::AnswerStep()
     writeRunningScore();
     m_window.show(SpeedButton2);
     writeQuestionNo();
-    if (const ScriptStep *step = QuestionScript::step(m_questionNo))
-        perform(*step);
+    if (m_questionNo >= 2 && m_questionNo <= m_questionnaire.questionCount())
+        perform(m_questionnaire.question(m_questionNo).step);
+    else if (m_questionNo == m_questionnaire.endStep())
+        endTest();
     // At the end the step has written the final score line, which must stay.
-    if (m_questionNo != QuestionScript::EndStep)
+    if (m_questionNo != m_questionnaire.endStep())
         writeRunningScore();
     for (OptionId option : OptionId::all())
         m_window.clearChecked(option);
 }
 
-void TestRun::perform(const ScriptStep &step)
+void TestRun::perform(const std::vector<StepItem> &step)
 {
-    for (const ScriptItem &item : step)
+    for (const StepItem &item : step)
         perform(item);
 }
 
-void TestRun::perform(const ScriptItem &item)
+// A piece of the step that puts up the question now numbered QuestionNo.
+void TestRun::perform(const StepItem &item)
 {
+    const Question &question = m_questionnaire.question(m_questionNo);
     switch (item.action) {
-    case ScriptAction::PutText:
-        m_window.setText(Memo1, QuestionScript::question(m_questionNo).text);
+    case StepAction::ScorePrevious:
+        score(m_questionnaire.question(m_questionNo - 1));
         break;
-    case ScriptAction::PutCaptions:
-        putCaptions(item.options);
+    case StepAction::StartFlicker:
+        m_window.startFlicker();
         break;
-    case ScriptAction::Show:
+    case StepAction::PutText:
+        m_window.setText(Memo1, question.text);
+        break;
+    case StepAction::PutCaptions:
+        for (OptionId option : item.options)
+            m_window.setCaption(option, question.caption(option));
+        break;
+    case StepAction::Show:
         for (OptionId option : item.options)
             m_window.show(option);
         break;
-    case ScriptAction::Hide:
+    case StepAction::Hide:
         for (OptionId option : item.options)
             m_window.hide(option);
-        break;
-    case ScriptAction::Score:
-        score(item.options);
-        break;
-    case ScriptAction::ScoreQuestion1:
-        scoreQuestion1();
-        break;
-    case ScriptAction::StartFlicker:
-        m_window.startFlicker();
-        break;
-    case ScriptAction::ScoreQuestion2:
-        scoreQuestion2();
-        break;
-    case ScriptAction::EndTest:
-        endTest();
         break;
     }
 }
 
-void TestRun::putCaptions(const std::vector<OptionId> &options)
+void TestRun::score(const Question &question)
 {
-    const Question &question = QuestionScript::question(m_questionNo);
-    for (OptionId option : options)
-        m_window.setCaption(option, question.captions[option.index()]);
+    switch (question.scoring) {
+    case Scoring::ByPoints:
+        scoreByPoints(question);
+        break;
+    case Scoring::FirstPointsShared:
+        scoreSharingFirstPoints(question);
+        break;
+    case Scoring::SecondStopsFlicker:
+        scoreStoppingFlicker(question);
+        break;
+    }
 }
 
-// Scores the question that was on screen, in the order given or else rb1 to rb5; options
-// without points are not even looked at.
-void TestRun::score(const std::vector<OptionId> &order)
+// Options without points are not even looked at.
+void TestRun::scoreByPoints(const Question &question)
 {
-    const Question &question = QuestionScript::question(m_questionNo - 1);
     const auto scoreOption = [&](OptionId option) {
-        if (const std::int32_t points = question.points[option.index()]; points != 0)
+        if (const std::int32_t points = question.points(option); points != 0)
             addIfChecked(option, points);
     };
-    if (order.empty())
+    if (question.scoringOrder.empty())
         std::ranges::for_each(OptionId::all(), scoreOption);
     else
-        std::ranges::for_each(order, scoreOption);
+        std::ranges::for_each(question.scoringOrder, scoreOption);
+}
+
+// "3) Морда" earns its 2 as the shared point of the first test and one of its own.
+void TestRun::scoreSharingFirstPoints(const Question &question)
+{
+    const std::int32_t shared = question.points(rb1);
+    if (m_window.isChecked(rb1) || m_window.isChecked(rb3) || m_window.isChecked(rb2))
+        m_score += shared;
+    addIfChecked(rb3, question.points(rb3) - shared);
+    addIfChecked(rb4, question.points(rb4));
+    addIfChecked(rb5, question.points(rb5));
+}
+
+// No answer counts as "1) Да".
+void TestRun::scoreStoppingFlicker(const Question &question)
+{
+    if (m_window.isChecked(rb2))
+        m_window.stopFlickerForGood();
+    else
+        m_score += question.points(rb1);
 }
 
 void TestRun::addIfChecked(OptionId option, std::int32_t points)
@@ -103,41 +126,26 @@ void TestRun::addIfChecked(OptionId option, std::int32_t points)
         m_score += points;
 }
 
-// "3) Морда" earns its 2 as one point from the shared first test and one of its own.
-void TestRun::scoreQuestion1()
-{
-    if (m_window.isChecked(rb1) || m_window.isChecked(rb3) || m_window.isChecked(rb2))
-        m_score += 1;
-    addIfChecked(rb3, 1);
-    addIfChecked(rb4, 2);
-    addIfChecked(rb5, 3);
-}
-
-// No answer counts as "1) Да".
-void TestRun::scoreQuestion2()
-{
-    if (m_window.isChecked(rb2))
-        m_window.stopFlickerForGood();
-    else
-        m_score += 1;
-}
-
+// Scores the last question, then shows the result in place of the questions.
 void TestRun::endTest()
 {
+    const WindowTexts &texts = m_questionnaire.texts;
+    score(m_questionnaire.question(m_questionnaire.questionCount()));
     m_window.hide(Memo2);
     m_window.show(Gauge1);
     m_window.setGaugeProgress(m_score);
-    m_window.setText(Memo1, std::string(QuestionScript::ClosingMessage));
+    m_window.setText(Memo1, texts.closingMessage);
     constexpr std::array<ShowableId, 6> hidden = {rb1, rb2, SpeedButton2, rb4, rb5, rb3};
     for (ShowableId control : hidden)
         m_window.hide(control);
-    m_window.setText(Memo3, std::to_string(m_score) + std::string(QuestionScript::FinalScoreSuffix));
+    m_window.setText(Memo3, std::to_string(m_score) + texts.scoreOutOf
+                                + std::to_string(m_questionnaire.maximumScore()));
     m_window.show(Memo3);
 }
 
 void TestRun::writeQuestionNo()
 {
-    m_window.setText(Memo2, "Вопрос:" + std::to_string(m_questionNo));
+    m_window.setText(Memo2, m_questionnaire.texts.questionNoPrefix + std::to_string(m_questionNo));
 }
 
 void TestRun::writeRunningScore()

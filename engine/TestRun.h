@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuestionScript.h"
+#include "Questionnaire.h"
 #include "WindowOperations.h"
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 class TestRun
 {
 public:
-    explicit TestRun(WindowOperations &window);
+    TestRun(WindowOperations &window, const Questionnaire &questionnaire);
 
     void StartTestRun();
     // One release of the answer face.
@@ -21,18 +21,19 @@ public:
     std::int32_t Score() const { return m_score; }
 
 private:
-    void perform(const ScriptStep &step);
-    void perform(const ScriptItem &item);
-    void putCaptions(const std::vector<OptionId> &options);
-    void score(const std::vector<OptionId> &order);
+    void perform(const std::vector<StepItem> &step);
+    void perform(const StepItem &item);
+    void score(const Question &question);
+    void scoreByPoints(const Question &question);
+    void scoreSharingFirstPoints(const Question &question);
+    void scoreStoppingFlicker(const Question &question);
     void addIfChecked(OptionId option, std::int32_t points);
-    void scoreQuestion1();
-    void scoreQuestion2();
     void endTest();
     void writeQuestionNo();
     void writeRunningScore();
 
     WindowOperations &m_window;
+    const Questionnaire &m_questionnaire;
     std::int32_t m_questionNo = 0;
     std::int32_t m_score = 0;
 };

@@ -1,4 +1,5 @@
 #include "RecordingWindow.h"
+#include "RussianQuestionnaire.h"
 #include "TestRun.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ protected:
     }
 
     RecordingWindow window;
-    TestRun run{window};
+    TestRun run{window, russianQuestionnaire()};
 };
 
 TEST_F(TestRunTest, windowSeesTheHandWrittenTranscript)

@@ -3,7 +3,7 @@
 #include "EventSpy.h"
 #include "Form1Fixture.h"
 
-#include "QuestionScript.h"
+#include "RussianQuestionnaire.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,7 +34,9 @@ constexpr QRgb white = 0xFFFFFFFF;
 constexpr int colourBound = 1000; // ms; the period is 100
 
 // One answer per question: the index of the option chosen (0 for rb1), or none.
-using Answers = std::array<std::optional<int>, QuestionScript::QuestionCount>;
+using Answers = std::vector<std::optional<int>>;
+
+const Questionnaire &questionnaire = russianQuestionnaire();
 
 QRgb rgb(TColor color)
 {
@@ -229,7 +231,7 @@ TEST_F(FlickerTest, NoToQuestionTwoStopsItForGoodRightAfterARedEvent)
     EXPECT_TRUE(stays(clMaroon, 1000));
 
     // No later step starts it again, the last one included.
-    while (shownQuestionNo(form()) < QuestionScript::EndStep)
+    while (shownQuestionNo(form()) < questionnaire.endStep())
         answer(form().rb1);
     EXPECT_TRUE(timers().empty());
     EXPECT_TRUE(stays(clMaroon, 300));
@@ -252,7 +254,7 @@ TEST_P(FlickerGoesOn, ThroughTheFinalScreen)
     answer(chosen ? option(*chosen) : nullptr);
     ASSERT_EQ(timers().size(), 2u);
     ASSERT_TRUE(becomes(clRed));
-    while (shownQuestionNo(form()) < QuestionScript::EndStep)
+    while (shownQuestionNo(form()) < questionnaire.endStep())
         answer(nullptr);
     ASSERT_TRUE(form().Gauge1->Visible());
     ASSERT_EQ(timers().size(), 2u);
@@ -458,7 +460,7 @@ TEST_F(FlickerTest, TheFlickerCopiesThePaintedControlsKeptPictures)
         }
     };
     expectKeptThroughTheFlicker("question 1");
-    while (shownQuestionNo(form()) < QuestionScript::EndStep)
+    while (shownQuestionNo(form()) < questionnaire.endStep())
         answer(nullptr);
     expectKeptThroughTheFlicker("the final screen");
 }
@@ -468,22 +470,22 @@ TEST_F(FlickerTest, TheFlickerCopiesThePaintedControlsKeptPictures)
 // question the option with the most points that still fits.
 Answers answersFor(int score)
 {
-    Answers answers;
+    Answers answers(std::size_t(questionnaire.questionCount()));
     int left = score;
     if (left > 0)
         --left;
     else
         answers[1] = 1; // "2) Нет": its 0 points
-    for (int no = 1; no <= QuestionScript::QuestionCount; ++no) {
+    for (int no = 1; no <= questionnaire.questionCount(); ++no) {
         if (no == 2)
             continue;
-        const Question &question = QuestionScript::question(no);
+        const Question &question = questionnaire.question(no);
         int best = 0;
-        for (int i = 0; i < 5; ++i) {
-            const int points = question.points[std::size_t(i)];
-            if (!question.captions[std::size_t(i)].empty() && points > best && points <= left) {
+        for (std::size_t i = 0; i < question.options.size(); ++i) {
+            const int points = question.options[i].points;
+            if (points > best && points <= left) {
                 best = points;
-                answers[std::size_t(no - 1)] = i;
+                answers[std::size_t(no - 1)] = int(i);
             }
         }
         left -= best;
@@ -570,7 +572,7 @@ TEST_P(GaugeOnTheFinalScreen, BarAndTextAsTheScoreGivesThem)
     const int score = GetParam();
     ASSERT_FALSE(form().Gauge1->Visible());
     answerAll(answersFor(score));
-    ASSERT_EQ(shownQuestionNo(form()), QuestionScript::EndStep);
+    ASSERT_EQ(shownQuestionNo(form()), questionnaire.endStep());
     ASSERT_EQ(shownScore(form()), score);
     ASSERT_TRUE(form().Gauge1->Visible());
     EXPECT_EQ(form().Gauge1->Progress(), score);
@@ -647,7 +649,7 @@ protected:
     {
         EXPECT_EQ(shownQuestionNo(form()), 2);
         EXPECT_EQ(form().Memo2->Text(), QStringLiteral("Вопрос:2"));
-        EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(QuestionScript::question(1).text))
+        EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(questionnaire.question(1).text))
             << "question 2 was not put up";
         EXPECT_TRUE(form().rb3->Visible());
         EXPECT_TRUE(form().rb3->Checked()) << "the step ended before the options were cleared";
@@ -667,7 +669,7 @@ protected:
         clickAnswerFace();
         EXPECT_EQ(shownQuestionNo(form()), 3);
         EXPECT_EQ(shownScore(form()), chosen == form().rb2 ? 2 : 3) << "question 1 was scored in the step that stopped";
-        EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(QuestionScript::question(3).text));
+        EXPECT_EQ(form().Memo1->Text(), QString::fromStdString(questionnaire.question(3).text));
         EXPECT_FALSE(form().rb3->Checked());
         EXPECT_EQ(timers().size(), chosen == form().rb2 ? 0u : 2u);
         EXPECT_EQ(form().Color(), clMaroon);

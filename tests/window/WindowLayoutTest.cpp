@@ -4,6 +4,7 @@
 #include "DfmParser.h"
 #include "Form1Fixture.h"
 #include "PropertyValue.h"
+#include "RussianQuestionnaire.h"
 
 #include <QApplication>
 #include <QFile>
@@ -240,6 +241,13 @@ TEST_F(WindowSettingsTest, FixedTranslucentToolWindowOfTheScaledClientSize)
     EXPECT_EQ(form().Font().Height, -11);
     EXPECT_EQ(form().Color(), clMaroon);
     EXPECT_EQ(form().grab().toImage().pixelColor(form().width() - 1, form().height() - 1), QColor(128, 0, 0));
+}
+
+// The layout stores the gauge's maximum; it is the questionnaire's.
+TEST_F(WindowSettingsTest, GaugeFullAtTheQuestionnairesMaximumScore)
+{
+    EXPECT_EQ(storedInteger(storedControl("Gauge1"), "MaxValue"), russianQuestionnaire().maximumScore());
+    EXPECT_EQ(form().Gauge1->MaxValue(), russianQuestionnaire().maximumScore());
 }
 
 TEST_F(WindowSettingsTest, QuestionOneUpWithTheCaretInMemo1AndNoOptionChosen)

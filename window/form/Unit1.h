@@ -4,6 +4,7 @@
 #include "FlickerTurns.h"
 #include "FormOperations.h"
 #include "TForm.h"
+#include "RussianQuestionnaire.h"
 #include "TestRun.h"
 #include "TestWindowControls.h"
 
@@ -36,7 +37,7 @@ private:
     DesktopAnimationSetting m_animations;
     // Timer1's and Timer2's intervals as stored.
     std::array<int, 2> m_flickerIntervals{};
-    TestRun m_testRun{m_operations};
+    TestRun m_testRun{m_operations, russianQuestionnaire()};
 };
 
 // The one test window, set by the application when it creates the form.
