@@ -81,7 +81,7 @@ void drawAll(const std::string &folder)
     // The window's icon at run time: Qt reads BMP itself, without libpng and zlib.
     ImageFiles::save(icon, folder + "/MainIcon.bmp");
     std::filesystem::create_directories(folder + "/icons");
-    for (int size : {48, 64, 128, 256})
+    for (int size : {16, 22, 24, 48, 64, 128, 256})
         ImageFiles::save(drawIcon(size), folder + "/icons/zhutkomer-" + std::to_string(size) + ".png");
 }
 

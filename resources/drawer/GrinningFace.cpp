@@ -69,6 +69,17 @@ double GrinningFace::cover(double distance) const
     return clamp01(0.5 - distance / (0.5 * m_pixel));
 }
 
+bool GrinningFace::isPanelSize() const
+{
+    return m_pixel > 0.1;
+}
+
+// Dark sockets round eyes a few pixels wide would swallow them.
+double GrinningFace::socketShadow() const
+{
+    return isPanelSize() ? 0.3 : 0.75;
+}
+
 double GrinningFace::stroke(double width) const
 {
     return std::max(width, 0.45 * m_pixel);
@@ -154,7 +165,7 @@ void GrinningFace::paintHead(Rgb &c, Point p) const
     // Deep sockets round the eyes and hollow cheeks.
     for (double side : {-1.0, 1.0}) {
         const double socket = std::hypot((p.x - side * eyeX) / 0.27, (p.y - eyeY) / 0.22);
-        shadow = std::max(shadow, 0.75 * smoothstep(1.0, 0.55, socket));
+        shadow = std::max(shadow, socketShadow() * smoothstep(1.0, 0.55, socket));
         const double cheek = std::hypot((p.x - side * 0.56) / 0.16, (p.y - 0.22) / 0.26);
         shadow = std::max(shadow, 0.45 * smoothstep(1.0, 0.2, cheek));
     }
@@ -176,6 +187,10 @@ void GrinningFace::paintBrows(Rgb &c, Point p) const
 
 void GrinningFace::paintEye(Rgb &c, Point p, Point centre) const
 {
+    if (isPanelSize()) {
+        paintPanelEye(c, p, centre);
+        return;
+    }
     const double white = ellipseDistance(p, centre, eyeRadiusX, eyeRadiusY);
     // Bloodshot towards the corners; big pictures show the veins.
     const double corner = smoothstep(0.3, 1.0, std::abs(p.x - centre.x) / eyeRadiusX);
@@ -195,6 +210,15 @@ void GrinningFace::paintEye(Rgb &c, Point p, Point centre) const
     c = mix(c, lineColour, cover(std::abs(white) - stroke(0.014)));
     const auto &bag = centre.x < 0 ? m_leftBag : m_rightBag;
     c = mix(c, lineColour, 0.45 * cover(polylineDistance(p, bag) - stroke(0.01)));
+}
+
+// A few pixels across, an iris, a glint and the bags would be a grey smudge: the eye opens
+// wider and shows only its white and a black pupil.
+void GrinningFace::paintPanelEye(Rgb &c, Point p, Point centre) const
+{
+    const double white = ellipseDistance(p, centre, 1.3 * eyeRadiusX, 1.3 * eyeRadiusY);
+    c = mix(c, {248, 246, 240}, cover(white));
+    c = mix(c, {6, 6, 6}, cover(std::hypot(p.x - centre.x, p.y - centre.y) - 0.12));
 }
 
 void GrinningFace::paintVeins(Rgb &c, Point p, Point centre, double white) const

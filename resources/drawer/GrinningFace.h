@@ -19,6 +19,8 @@ public:
 private:
     double cover(double distance) const;
     double stroke(double width) const;
+    bool isPanelSize() const;
+    double socketShadow() const;
 
     static Rgb background(Point p);
     static double headShape(Point p);
@@ -29,6 +31,7 @@ private:
     void paintHead(Rgb &c, Point p) const;
     void paintBrows(Rgb &c, Point p) const;
     void paintEye(Rgb &c, Point p, Point centre) const;
+    void paintPanelEye(Rgb &c, Point p, Point centre) const;
     void paintVeins(Rgb &c, Point p, Point centre, double white) const;
     void paintNose(Rgb &c, Point p) const;
     void paintFolds(Rgb &c, Point p) const;

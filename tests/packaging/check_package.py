@@ -16,7 +16,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-ICON_SIZES = (32, 48, 64, 128, 256)
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 RUNTIME_PACKAGES = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins", "qt6-wayland",
                     "qt6-translations-l10n",
                     "fonts-dejavu-core", "fonts-liberation")
@@ -142,7 +142,7 @@ class InstalledTree(unittest.TestCase):
 
     def test_icons_in_every_size_of_the_theme(self):
         sources = {32: ARGS.resources / "MainIcon.png"}
-        sources.update({size: ARGS.resources / f"icons/zhutkomer-{size}.png" for size in ICON_SIZES[1:]})
+        sources.update({size: ARGS.resources / f"icons/zhutkomer-{size}.png" for size in ICON_SIZES if size != 32})
         for size in ICON_SIZES:
             with self.subTest(size=size):
                 icon = self.prefix / f"share/icons/hicolor/{size}x{size}/apps/{ARGS.app_id}.png"

@@ -212,7 +212,7 @@ class IconTest(unittest.TestCase):
         self.assertEqual(bottom_up_pixels(bitmap, 54, 32, 32, 32 * 3), rows)
 
     def test_theme_icons(self):
-        for size in (48, 64, 128, 256):
+        for size in (16, 22, 24, 48, 64, 128, 256):
             with self.subTest(size=size):
                 width, height, rows = read_png((FOLDER / f"icons/zhutkomer-{size}.png").read_bytes())
                 self.assertEqual((width, height), (size, size))
