@@ -13,6 +13,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -103,15 +104,18 @@ void PrintTo(const Failure &failure, std::ostream *os)
     *os << failure.name;
 }
 
-// The line as a pattern of gtest's death tests, every character taken as it stands.
-std::string literally(const std::string &text)
+// A pattern of gtest's death tests that matches the whole output when it is the text, every
+// character taken as it stands. Built by appending only: GCC 12 at -O3 takes a string
+// prepended to another for an overlapping copy (-Wrestrict).
+std::string exactly(const std::string &text)
 {
-    std::string pattern;
+    std::string pattern = "^";
     for (char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
             pattern += '\\';
         pattern += c;
     }
+    pattern += '$';
     return pattern;
 }
 
@@ -135,7 +139,7 @@ TEST_P(PlatformStartFailureTest, OneLineSaysWhatIsWrongAndTheProgramEnds)
                 qWarning("%s", warning);
             qFatal("%s", failure.fatal);
         },
-        testing::ExitedWithCode(1), "^" + literally(line) + "$");
+        testing::ExitedWithCode(1), exactly(line));
 }
 
 constexpr const char *qtGivesUp =
