@@ -1,4 +1,4 @@
-# cmake -D SOURCE=… -D BINARY=… -D GENERATOR=… -D MAKE_PROGRAM=… -P BuildForWindows.cmake
+# cmake -D SOURCE=… -D BINARY=… -D GENERATOR=… -D MAKE_PROGRAM=… -D WERROR=ON|OFF -P BuildForWindows.cmake
 # Configures and builds the Windows project with MinGW-w64, then reads the results back
 # with MinGW's objdump: a 64-bit Windows console executable that needs no MinGW DLL, and
 # the program's resources compiled into a COFF resource section.
@@ -23,7 +23,8 @@ if(NOT objdump)
 endif()
 
 run(${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G ${GENERATOR} -D CMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
-    -D CMAKE_TOOLCHAIN_FILE=${SOURCE}/MinGW-w64-x86_64.cmake -D CMAKE_BUILD_TYPE=Release)
+    -D CMAKE_TOOLCHAIN_FILE=${SOURCE}/MinGW-w64-x86_64.cmake -D CMAKE_BUILD_TYPE=Release
+    -D ZHUTKOMER_WERROR=${WERROR})
 run(${CMAKE_COMMAND} --build ${BINARY})
 
 set(tests ${BINARY}/bin/engine_tests.exe)
