@@ -75,7 +75,10 @@ private:
                 return std::nullopt;
             line.append(piece, std::size_t(got));
         }
-        return ":" + line.substr(0, line.size() - 1);
+        // Appended, not prepended: GCC 12 at -O3 takes a prepend for an overlapping copy.
+        std::string display = ":";
+        display.append(line, 0, line.size() - 1);
+        return display;
     }
 
     pid_t m_pid = 0;
