@@ -1,6 +1,7 @@
 // Start-up and shutdown: the application, its title, the one window from its stored
 // layout, and the event loop until that window closes.
 #include "AccessibleFactory.h"
+#include "CommandLine.h"
 #include "DescriptorLimit.h"
 #include "Exception.h"
 #include "FontConfigurationLoader.h"
@@ -18,9 +19,11 @@
 
 #include <cstdio>
 
-int main(int, char *argv[])
+int main(int argc, char *argv[])
 {
     StandardDescriptors::openClosedOnes();
+    if (const CommandLine::Request request = CommandLine::request(argc, argv); request != CommandLine::Request::Run)
+        return CommandLine::answer(request);
     if (!DescriptorLimit::ensure())
         return 1;
     RuntimeDirectory::settle();
@@ -34,8 +37,8 @@ int main(int, char *argv[])
         std::fprintf(stderr, "zhutkomer: the X display %s does not answer\n", qgetenv("DISPLAY").constData());
         return 1;
     }
-    // The program takes no command line: Qt is shown only the program's name and the
-    // platform chosen for it.
+    // Qt is shown only the program's name and the platform chosen for it, none of the
+    // program's own arguments.
     QByteArray platform = PlatformChoice::platform();
     char platformOption[] = "-platform";
     int qtArgc = 1;

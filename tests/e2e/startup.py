@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Start-up and shutdown journeys: the window as it first shows, and every way of closing it.
+"""Start-up and shutdown journeys: the window as it first shows, every way of closing it, and
+the two options, which show no window.
 
 Usage: startup.py PROGRAM JOURNEY
 """
@@ -305,6 +306,29 @@ def closing(how):
     return journey_body
 
 
+# Each option in each language: the first line it prints.
+OPTION_FIRST_LINES = (
+    ("--help", "C.UTF-8", "Usage: zhutkomer [--help | --version]"),
+    ("--help", "ru_RU.UTF-8", "Использование: zhutkomer [--help | --version]"),
+    ("--version", "C.UTF-8", "zhutkomer (Zhutkomer!) "),
+    ("--version", "ru_RU.UTF-8", "zhutkomer (Жуткомер!) "),
+)
+
+
+def options_on_a_display(program, journey):
+    """With a display at hand, --help and --version still only print their text and end."""
+    with XSession(journey) as session:
+        expect = Expectations()
+        for option, lang, first in OPTION_FIRST_LINES:
+            running = session.start_program(program, args=[option], extra_env={"LANG": lang})
+            running.wait_success(after=f"after {option} with LANG={lang}")
+            with open(running.log_path, encoding="utf-8") as log:
+                lines = log.read().splitlines()
+            expect.true(f"{option} with LANG={lang} prints {first!r} first", lines[:1] != []
+                        and lines[0].startswith(first), lines[:1])
+        expect.done()
+
+
 JOURNEYS = {
     "window_settings": window_settings,
     "window_frame": window_frame,
@@ -317,6 +341,7 @@ JOURNEYS = {
     "close_alt_f4": closing(alt_f4),
     "close_request_window": closing(close_request_window),
     "close_request_application": closing(close_request_application),
+    "options_on_a_display": options_on_a_display,
 }
 
 if __name__ == "__main__":
