@@ -274,6 +274,19 @@ def alt_f4(session, form, _application):
     session.key("alt+F4")
 
 
+def ctrl_q(session, form, _application):
+    session.wait_active(form)
+    session.key("ctrl+q")
+
+
+def ctrl_q_cyrillic(session, form, _application):
+    """Ctrl and the Q key while the keyboard writes Cyrillic: the key of «Й» on a Russian
+    keyboard, where the Latin layout comes second."""
+    session.run(["setxkbmap", "-layout", "ru,us"])
+    session.wait_active(form)
+    session.run(["xdotool", "key", "ctrl+Cyrillic_shorti"])
+
+
 def close_request_window(session, form, _application):
     session.close_request(form)
 
@@ -335,10 +348,12 @@ JOURNEYS = {
     "application_window_after_the_form": application_window_after_the_form,
     "background": background(compositor=False),
     "background_composited": background(compositor=True),
-    # The close box, Alt+F4, a taskbar's close of the window, a taskbar's close of the
-    # application entry.
+    # The close box, Alt+F4, Ctrl+Q (on a Latin and on a Cyrillic keyboard), a taskbar's
+    # close of the window, a taskbar's close of the application entry.
     "close_box": closing(close_box),
     "close_alt_f4": closing(alt_f4),
+    "close_ctrl_q": closing(ctrl_q),
+    "close_ctrl_q_cyrillic": closing(ctrl_q_cyrillic),
     "close_request_window": closing(close_request_window),
     "close_request_application": closing(close_request_application),
     "options_on_a_display": options_on_a_display,

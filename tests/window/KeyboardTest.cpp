@@ -14,6 +14,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -163,6 +164,42 @@ TEST_F(KeyboardTest, ReturnInATextBoxBreaksTheLine)
             EXPECT_EQ(QApplication::focusWidget(), memo);
         }
         releaseTheMouse(form());
+    }
+}
+
+// Ctrl+Q closes the window as the close box does, wherever the focus is and whatever holds
+// the mouse; it writes nothing into a text box, while Q alone is the box's letter.
+TEST_F(KeyboardTest, CtrlQClosesTheWindowFromEveryControl)
+{
+    for (const Situation &situation : situations) {
+        for (const char *focus : {"Memo1", "Memo3", "rb1", "the face"}) {
+            SCOPED_TRACE(std::string(situation.name) + ", focus on " + focus);
+            TearDown();
+            SetUp();
+            situation.bringAbout(form());
+            QWidget *target = &form();
+            if (std::string_view(focus) == "the face") {
+                releaseTheMouse(form());
+                tabTo(form(), form().isShowing(form().SpeedButton2) ? form().SpeedButton2 : form().SpeedButton1);
+            } else if (auto *control = dynamic_cast<TWinControl *>(form().FindComponent(QLatin1String(focus)));
+                       control && control->widget()->isVisible()) {
+                target = control->widget();
+                target->setFocus(Qt::TabFocusReason);
+            } else {
+                continue;
+            }
+            auto *memo = dynamic_cast<TMemo *>(target);
+            if (memo) {
+                QTest::keyClick(memo, Qt::Key_Q);
+                EXPECT_TRUE(form().isVisible()) << "Q alone is a letter";
+            }
+            QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+            EXPECT_FALSE(form().isVisible());
+            // Held, the answer face answers as the window goes, which puts the next question up.
+            if (memo) {
+                EXPECT_LE(memo->Text().count(QLatin1Char('q')), 1) << "Ctrl+Q writes nothing";
+            }
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QPen>
 #include <QWindow>
@@ -50,6 +51,11 @@ TForm::TForm(QWidget *owner)
         return control.TabStop && control.acceptsFocus() && isShowing(&control);
     });
     updateWindowFlags();
+    // The desktops' key to quit closes the window as its close box does: Ctrl+Q itself, as
+    // the help says, not the platform theme's Quit, which some themes leave empty. As a
+    // shortcut it comes before the focused control, which has no use for it, and it is
+    // matched on the keyboard's Latin layout where the one in use writes Cyrillic.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
 }
 
 TForm::~TForm()

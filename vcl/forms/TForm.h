@@ -51,9 +51,9 @@ struct TFieldAddress
 // components: windowed controls as Qt children, everything else here. It paints its
 // painted controls, hands the mouse to its MouseRouter, Tab to its FocusOrder and the keys
 // that press a face to its ButtonKeys, shows the painted controls' hints, and fits itself
-// into its screen's work area (WorkAreaFit), laid out smaller where it does not fit there. A
-// painted control that can hold the focus, marked TabStop, is a stop of the focus after the
-// windowed controls while it shows.
+// into its screen's work area (WorkAreaFit), laid out smaller where it does not fit there.
+// Ctrl+Q closes it as its close box does. A painted control that can hold the focus, marked
+// TabStop, is a stop of the focus after the windowed controls while it shows.
 class TForm : public QWidget, public TWinControl
 {
 public:
