@@ -4,10 +4,18 @@
 
 #ifdef VCL_HAS_XCB
 #include <xcb/xcb.h>
-// The header names a member "explicit", which C++ keeps for itself.
+// The header names a member "explicit", which C++ keeps for itself; clang warns of the
+// keyword's macro, meant here for this one header.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit xkb_explicit
 #include <xcb/xkb.h>
 #undef explicit
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 void repeatHeldKeysAsPressesOnly()
 {
