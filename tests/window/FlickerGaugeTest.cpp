@@ -150,8 +150,10 @@ TEST_F(FlickerTest, IdleUntilTheFirstAnswerThenRedAndMaroonInTurn)
     // Each event counted as it comes.
     int redEvents = 0;
     int maroonEvents = 0;
-    for (auto [timer, count] : {std::pair{form().Timer1, &redEvents}, std::pair{form().Timer2, &maroonEvents}}) {
-        timer->setOnTimer([handler = timer->OnTimer(), count](TObject *sender) {
+    // Not a structured binding: clang 14 cannot capture one.
+    for (const auto &counted : {std::pair{form().Timer1, &redEvents}, std::pair{form().Timer2, &maroonEvents}}) {
+        TTimer *timer = counted.first;
+        timer->setOnTimer([handler = timer->OnTimer(), count = counted.second](TObject *sender) {
             ++*count;
             handler(sender);
         });
