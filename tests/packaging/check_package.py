@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """What the program brings to a Linux desktop: the tree that `cmake --install` lays out,
-checked file by file and by the desktop's own validators, and the Debian package that
-CPack builds, judged by lintian, read back with dpkg-deb and installed with dpkg into a
-throwaway root."""
+checked file by file and by the desktop's own validators; the README's commands in turn on
+a fresh clone; and the Debian package that dpkg-buildpackage builds there, judged by
+lintian, read back with dpkg-deb and installed with dpkg into a throwaway root."""
 
 import argparse
+import email.utils
 import gzip
 import os
 import shutil
@@ -24,6 +25,8 @@ TOOL_PACKAGES = {
     "desktop-file-validate": "desktop-file-utils",
     "appstreamcli": "appstream",
     "dpkg-deb": "dpkg",
+    "dpkg-buildpackage": "dpkg-dev",
+    "dh": "debhelper",
     "lintian": "lintian",
     "fakeroot": "fakeroot",
 }
@@ -199,6 +202,11 @@ class InstalledTree(unittest.TestCase):
         changelog = gzip.decompress((self.prefix / "share/doc/zhutkomer/changelog.gz").read_bytes()).decode()
         self.assertTrue(changelog.startswith(f"zhutkomer ({ARGS.version}) "), changelog.splitlines()[0])
         self.assertNotIn("@", changelog.replace("@example.org", ""), "a placeholder left unconfigured")
+        # The latest entry's day is the release day that AppStream and the manual page give.
+        signed = next(line for line in changelog.splitlines() if line.startswith(" -- "))
+        day = email.utils.parsedate_to_datetime(signed.partition(">  ")[2]).date().isoformat()
+        component = ElementTree.parse(self.prefix / f"share/metainfo/{ARGS.app_id}.metainfo.xml").getroot()
+        self.assertEqual(component.find("releases/release").get("date"), day)
 
 
 def validate_appstream(command, path):
@@ -211,17 +219,13 @@ def validate_appstream(command, path):
 
 
 class DebianPackage(unittest.TestCase):
-    """cpack -G DEB, judged by lintian, read back with dpkg-deb and installed into a
-    throwaway root."""
+    """The package that the README's package command built (ReadmeCommands), judged by
+    lintian, read back with dpkg-deb and installed into a throwaway root."""
 
     @classmethod
     def setUpClass(cls):
         cls.work = Path(tempfile.mkdtemp(prefix="zhutkomer-deb-"))
-        run(["cpack", "--config", Path(ARGS.build) / "CPackConfig.cmake", "-G", "DEB", "-B", cls.work])
-        packages = list(cls.work.glob("*.deb"))
-        if len(packages) != 1:
-            raise AssertionError(f"cpack made {packages}, not one package")
-        cls.deb = packages[0]
+        cls.deb = built_package(readme_folder())
 
     @classmethod
     def tearDownClass(cls):
@@ -230,10 +234,13 @@ class DebianPackage(unittest.TestCase):
     def field(self, name):
         return run([tool("dpkg-deb"), "--field", self.deb, name]).strip()
 
-    def test_lintian_finds_no_error_and_no_warning(self):
-        result = subprocess.run([tool("lintian"), "--fail-on", "error,warning", "--no-tag-display-limit", self.deb],
-                                capture_output=True, text=True)
-        tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
+    def test_lintian_finds_nothing_even_pedantic(self):
+        # The binary packages and the build's record, at every level lintian has; a tag that
+        # is right to stay belongs in debian/zhutkomer.lintian-overrides with its reason.
+        changes = self.deb.with_suffix(".changes")
+        result = subprocess.run([tool("lintian"), "--pedantic", "--display-info", "--fail-on", "error,warning,info,pedantic",
+                                 "--tag-display-limit", "0", changes], capture_output=True, text=True)
+        tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:", "I:", "P:")]
         self.assertEqual((result.returncode, tags), (0, []), result.stdout + result.stderr)
 
     def test_control_fields(self):
@@ -244,7 +251,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Architecture"), architecture)
         self.assertEqual(self.deb.name, f"zhutkomer_{ARGS.version}_{architecture}.deb")
         self.assertTrue(self.field("Maintainer"))
-        self.assertIn("«Тест: маньяк ли ты?»: 34 questions", self.field("Description"))
+        self.assertIn("«Тест: маньяк ли ты?»: 34 questions", " ".join(self.field("Description").split()))
         self.assertIn("Depends", run([tool("dpkg-deb"), "--info", self.deb]))
 
     def test_depends_on_debians_qt_and_fonts_that_this_system_has(self):
@@ -329,43 +336,69 @@ class DebianPackage(unittest.TestCase):
 
 class ReadmeCommands(unittest.TestCase):
     """The README's commands one after another on a fresh clone, as a newcomer types them:
-    run (without a display here), install into a DESTDIR, package."""
+    run (without a display here), install into a DESTDIR, package, and run and install
+    again. The package stays in the build tree for DebianPackage."""
 
     @classmethod
     def setUpClass(cls):
-        cls.work = Path(tempfile.mkdtemp(prefix="zhutkomer-readme-"))
+        cls.work = readme_folder()
+        shutil.rmtree(cls.work, ignore_errors=True)
         cls.clone = cls.work / "zhutkomer"
         copy_checkout(ARGS.source, cls.clone)
-        # Nothing of the suite's own build or display: the clone builds where the README says.
+        home = cls.work / "home"
+        home.mkdir()
+        # Nothing of the suite's own build, display or settings: the clone builds where the
+        # README says, and dpkg-buildpackage reads no user's configuration or options.
         cls.env = {name: value for name, value in os.environ.items()
-                   if name not in ("BUILD_DIR", "DISPLAY", "WAYLAND_DISPLAY")}
+                   if name not in ("BUILD_DIR", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME")
+                   and not name.startswith("DEB_")}
+        cls.env["HOME"] = str(home)
 
     @classmethod
     def tearDownClass(cls):
-        shutil.rmtree(cls.work)
+        # Only the package and its records are kept.
+        for name in ("zhutkomer", "home", "stage", "stage-after-package"):
+            shutil.rmtree(cls.work / name, ignore_errors=True)
 
     def command(self, *command, **env):
-        return subprocess.run(command, cwd=self.clone, env=dict(self.env, **env), capture_output=True,
-                              text=True, timeout=COMMAND_SECONDS)
+        result = subprocess.run(command, cwd=self.clone, env=dict(self.env, **env), capture_output=True,
+                                text=True, timeout=COMMAND_SECONDS)
+        return result.returncode, result.stdout + result.stderr
 
-    def test_run_then_install_then_package(self):
-        run_result = self.command("./scripts/run")
-        self.assertEqual(run_result.returncode, 1, run_result.stdout + run_result.stderr)
-        self.assertIn("No display can be reached", run_result.stderr)
+    def check_run(self):
+        status, output = self.command("./scripts/run")
+        self.assertEqual(status, 1, output)
+        self.assertIn("No display can be reached", output)
         self.assertTrue(os.access(self.clone / "build/bin/zhutkomer", os.X_OK))
 
-        stage = self.work / "stage"
-        install = self.command("cmake", "--install", "build", "--prefix", "/usr", DESTDIR=str(stage))
-        self.assertEqual(install.returncode, 0, install.stdout + install.stderr)
+    def check_install(self, stage):
+        status, output = self.command("cmake", "--install", "build", "--prefix", "/usr", DESTDIR=str(stage))
+        self.assertEqual(status, 0, output)
         self.assertEqual(files_under(stage), {f"usr/{name}" for name in expected_files()})
 
-        package = self.command("cpack", "--config", "build/CPackConfig.cmake", "-G", "DEB", "-B", "build/package")
-        self.assertEqual(package.returncode, 0, package.stdout + package.stderr)
-        self.assertEqual([path.name for path in (self.clone / "build/package").glob("*.deb")],
-                         [f"zhutkomer_{ARGS.version}_{run(['dpkg', '--print-architecture']).strip()}.deb"])
+    def test_run_install_package_then_run_and_install_again(self):
+        self.check_run()
+        self.check_install(self.work / "stage")
+        status, output = self.command(tool("dpkg-buildpackage"), "-us", "-uc", "-b")
+        self.assertEqual(status, 0, output)
+        built_package(self.work)
+        self.check_run()
+        self.check_install(self.work / "stage-after-package")
 
 
-# A build of the program alone on a busy two-core machine.
+def readme_folder():
+    return Path(ARGS.build) / "readme-commands"
+
+
+def built_package(folder):
+    architecture = run(["dpkg", "--print-architecture"]).strip()
+    package = folder / f"zhutkomer_{ARGS.version}_{architecture}.deb"
+    if not package.is_file():
+        raise AssertionError(f"no {package.name} in {folder}: {sorted(p.name for p in folder.glob('*'))}")
+    return package
+
+
+# Each command: a build of the program alone on a busy two-core machine.
 COMMAND_SECONDS = 600
 
 
@@ -389,7 +422,7 @@ def main():
     parser.add_argument("--resources", required=True, type=Path)
     parser.add_argument("--source", required=True, help="the checkout the build was made from")
     ARGS, rest = parser.parse_known_args()
-    # cpack, lintian and dpkg keep their temporary files in a folder of this run's alone.
+    # dpkg-buildpackage, lintian and dpkg keep their temporary files in a folder of this run's alone.
     with tempfile.TemporaryDirectory(prefix="zhutkomer-packaging-") as private:
         os.environ["TMPDIR"] = private
         tempfile.tempdir = None
