@@ -1,7 +1,9 @@
 #include "SessionBus.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QMap>
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,55 +27,195 @@ namespace {
 
 constexpr int answerMilliseconds = 500;
 
-// The socket of the first address libdbus tries, where it is a Unix socket by path or in
-// the abstract namespace ("unix:path=/run/user/1000/bus", "unix:abstract=/tmp/dbus-x,guid=..").
-std::optional<sockaddr_un> unixSocketOf(const QByteArray &addresses)
+// What libdbus meets at one address of the list, which it tries in order.
+enum class Reach {
+    // It fails there at once and goes on to the next: nothing listens, or the address is
+    // one to listen on, of another system, or malformed.
+    Passed,
+    // The bus that libdbus keeps.
+    Answers,
+    // It connects and then waits for a reply that never comes.
+    Silent,
+    // libdbus would start a program there: dbus-launch, or the command of "unixexec:".
+    StartsProgram,
+};
+
+struct Address
 {
-    const QByteArray first = addresses.split(';').constFirst();
-    if (!first.startsWith("unix:"))
-        return std::nullopt;
-    for (const QByteArray &pair : first.mid(5).split(',')) {
-        const bool abstract = pair.startsWith("abstract=");
-        if (!abstract && !pair.startsWith("path="))
+    QByteArray transport;
+    QMap<QByteArray, QByteArray> keys;
+};
+
+// "unix:path=/run/user/1000/bus;tcp:host=localhost,port=4000": the values percent-encoded.
+QList<Address> addressesOf(const QByteArray &text)
+{
+    QList<Address> addresses;
+    for (const QByteArray &entry : text.split(';')) {
+        const qsizetype colon = entry.indexOf(':');
+        if (colon <= 0)
             continue;
-        const QByteArray name = QByteArray::fromPercentEncoding(pair.mid(pair.indexOf('=') + 1));
-        sockaddr_un socketAddress{};
-        socketAddress.sun_family = AF_UNIX;
-        // The abstract namespace is marked by a leading zero byte.
-        const qsizetype offset = abstract ? 1 : 0;
-        if (name.isEmpty() || name.size() + offset >= qsizetype(sizeof socketAddress.sun_path))
-            return std::nullopt;
-        std::memcpy(socketAddress.sun_path + offset, name.constData(), name.size());
-        return socketAddress;
+        Address address{entry.left(colon), {}};
+        for (const QByteArray &pair : entry.mid(colon + 1).split(',')) {
+            const qsizetype equals = pair.indexOf('=');
+            if (equals > 0)
+                address.keys.insert(pair.left(equals), QByteArray::fromPercentEncoding(pair.mid(equals + 1)));
+        }
+        addresses.append(address);
     }
-    return std::nullopt;
+    return addresses;
 }
 
-// Whether the socket answers: refuses the connection, closes it, or replies to an empty
-// authentication request (a bus rejects it, naming the ways it takes) within the bound.
-bool answers(const sockaddr_un &socketAddress)
+class Socket
 {
-    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (descriptor < 0)
-        return true;
-    const auto *address = reinterpret_cast<const sockaddr *>(&socketAddress);
-    const bool abstract = socketAddress.sun_path[0] == '\0';
-    const socklen_t length = abstract ? socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::strlen(socketAddress.sun_path + 1))
-                                      : socklen_t(sizeof socketAddress);
-    bool answered = true;
-    if (connect(descriptor, address, length) == 0) {
-        // The credentials byte that starts every connection, then the request.
-        const char request[] = "\0AUTH\r\n";
-        pollfd reply{descriptor, POLLIN, 0};
-        char buffer[64];
-        answered = send(descriptor, request, sizeof request - 1, MSG_NOSIGNAL) < 0
-            || (poll(&reply, 1, answerMilliseconds) == 1 && read(descriptor, buffer, sizeof buffer) >= 0);
-    } else {
-        // A full queue of connections nobody takes.
-        answered = errno != EAGAIN;
+public:
+    explicit Socket(int family) : m_descriptor(socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
+    ~Socket()
+    {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
     }
-    close(descriptor);
-    return answered;
+    Socket(const Socket &) = delete;
+    Socket &operator=(const Socket &) = delete;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+
+    // Refused, connected, or silent: a full queue of connections nobody takes (a Unix
+    // socket says so at once) or a host that drops the request (still pending at the bound).
+    Reach connectTo(const sockaddr *address, socklen_t length) const
+    {
+        if (connect(m_descriptor, address, length) == 0)
+            return Reach::Answers;
+        if (errno == EAGAIN)
+            return Reach::Silent;
+        if (errno != EINPROGRESS)
+            return Reach::Passed;
+        pollfd writable{m_descriptor, POLLOUT, 0};
+        if (poll(&writable, 1, answerMilliseconds) != 1)
+            return Reach::Silent;
+        int error = 0;
+        socklen_t size = sizeof error;
+        getsockopt(m_descriptor, SOL_SOCKET, SO_ERROR, &error, &size);
+        return error == 0 ? Reach::Answers : Reach::Passed;
+    }
+
+    // Whether the bus replies to an empty authentication request (it rejects it, naming the
+    // ways it takes) or closes the connection within the bound. preamble: what the
+    // transport sends first, before the credentials byte that starts every connection.
+    Reach askAuthentication(const QByteArray &preamble) const
+    {
+        const QByteArray request = preamble + QByteArray("\0AUTH\r\n", 7);
+        if (send(m_descriptor, request.constData(), std::size_t(request.size()), MSG_NOSIGNAL) < 0)
+            return Reach::Answers;
+        pollfd reply{m_descriptor, POLLIN, 0};
+        char buffer[64];
+        if (poll(&reply, 1, answerMilliseconds) == 1 && read(m_descriptor, buffer, sizeof buffer) >= 0)
+            return Reach::Answers;
+        return Reach::Silent;
+    }
+
+private:
+    int m_descriptor;
+};
+
+Reach reach(const sockaddr *address, socklen_t length, const QByteArray &preamble = {})
+{
+    const Socket connection(address->sa_family);
+    if (!connection.isOpen())
+        return Reach::Answers;
+    const Reach connected = connection.connectTo(address, length);
+    return connected == Reach::Answers ? connection.askAuthentication(preamble) : connected;
+}
+
+Reach reachUnixSocket(const QByteArray &name, bool abstract)
+{
+    sockaddr_un socketAddress{};
+    socketAddress.sun_family = AF_UNIX;
+    // The abstract namespace is marked by a leading zero byte, and its name has no end mark.
+    const qsizetype offset = abstract ? 1 : 0;
+    if (name.isEmpty() || name.size() + offset >= qsizetype(sizeof socketAddress.sun_path))
+        return Reach::Passed;
+    std::memcpy(socketAddress.sun_path + offset, name.constData(), std::size_t(name.size()));
+    const auto length = socklen_t(abstract ? offsetof(sockaddr_un, sun_path) + 1 + std::size_t(name.size())
+                                           : sizeof socketAddress);
+    return reach(reinterpret_cast<const sockaddr *>(&socketAddress), length);
+}
+
+Reach reachUnix(const QMap<QByteArray, QByteArray> &keys)
+{
+    if (keys.contains("path"))
+        return reachUnixSocket(keys.value("path"), false);
+    if (keys.contains("abstract"))
+        return reachUnixSocket(keys.value("abstract"), true);
+    // "dir", "tmpdir" and "runtime" name where a bus is to listen; libdbus connects to none.
+    return Reach::Passed;
+}
+
+// The 16 bytes a "nonce-tcp:" bus takes before anything else, from the file it names.
+std::optional<QByteArray> nonceOf(const QByteArray &path)
+{
+    QFile file(QFile::decodeName(path));
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray nonce = file.read(16);
+    return nonce.size() == 16 ? std::optional(nonce) : std::nullopt;
+}
+
+// Each address the host name stands for in turn, as libdbus tries them: the first that
+// takes the connection decides.
+Reach reachTcp(const QMap<QByteArray, QByteArray> &keys, const QByteArray &preamble)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_ADDRCONFIG;
+    const QByteArray family = keys.value("family");
+    hints.ai_family = family == "ipv4" ? AF_INET : family == "ipv6" ? AF_INET6 : AF_UNSPEC;
+    const QByteArray host = keys.value("host", "localhost");
+    addrinfo *found = nullptr;
+    if (!keys.contains("port") || getaddrinfo(host.constData(), keys.value("port").constData(), &hints, &found) != 0)
+        return Reach::Passed;
+    Reach reached = Reach::Passed;
+    for (const addrinfo *each = found; each != nullptr && reached == Reach::Passed; each = each->ai_next)
+        reached = reach(each->ai_addr, each->ai_addrlen, preamble);
+    freeaddrinfo(found);
+    return reached;
+}
+
+Reach reachNonceTcp(const QMap<QByteArray, QByteArray> &keys)
+{
+    const std::optional<QByteArray> nonce = nonceOf(keys.value("noncefile"));
+    return nonce ? reachTcp(keys, *nonce) : Reach::Passed;
+}
+
+Reach reach(const Address &address)
+{
+    if (address.transport == "unix")
+        return reachUnix(address.keys);
+    if (address.transport == "tcp")
+        return reachTcp(address.keys, {});
+    if (address.transport == "nonce-tcp")
+        return reachNonceTcp(address.keys);
+    if (address.transport == "unixexec" || address.transport == "autolaunch")
+        return Reach::StartsProgram;
+    return Reach::Passed;
+}
+
+// Whether libdbus, connecting to the session bus at these addresses, neither waits long nor
+// starts a program.
+bool connectsSafely(const QByteArray &addresses)
+{
+    for (const Address &address : addressesOf(addresses)) {
+        switch (reach(address)) {
+        case Reach::Passed:
+            continue;
+        case Reach::Answers:
+            return true;
+        case Reach::Silent:
+        case Reach::StartsProgram:
+            return false;
+        }
+    }
+    // Each fails at once; libdbus goes no further.
+    return true;
 }
 
 bool isSocket(const QByteArray &path)
@@ -93,8 +236,7 @@ void settle()
         if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && isSocket(userBus))
             address = "unix:path=" + userBus;
     }
-    const std::optional<sockaddr_un> socketAddress = unixSocketOf(address);
-    if (!address.isEmpty() && (!socketAddress || answers(*socketAddress)))
+    if (!address.isEmpty() && connectsSafely(address))
         return;
     // An address of no transport: connecting fails at once, quietly, and nothing is started.
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArrayLiteral("disabled:"));

@@ -10,8 +10,11 @@ namespace SessionBus {
 
 // Tells libdbus that there is no bus where there is none (no DBUS_SESSION_BUS_ADDRESS and no
 // user's bus socket in XDG_RUNTIME_DIR, the two places libdbus looks before autolaunching),
-// and where the bus's socket does not answer within half a second. Call before any thread
-// starts: it sets a variable of the program's own environment.
+// where the first address of the list that libdbus would connect to does not answer within
+// half a second (a Unix socket, TCP, TCP with a nonce), and where libdbus would start a
+// program to reach it ("autolaunch:", "unixexec:"). Addresses that libdbus passes over at
+// once (nothing listening, an address to listen on, another system's) are passed over here
+// too. Call before any thread starts: it sets a variable of the program's own environment.
 void settle();
 
 } // namespace SessionBus

@@ -21,6 +21,22 @@ BUS_READY = 20
 
 TOOLS = {"dbus-daemon": "dbus-daemon", "/usr/libexec/at-spi-bus-launcher": "at-spi2-core",
          "gsettings": "libglib2.0-bin", "/usr/libexec/dconf-service": "dconf-service"}
+# A session bus that anyone who reaches it may use, as over TCP, where no credentials pass.
+BUS_CONFIGURATION = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>{listen}</listen>
+  <auth>ANONYMOUS</auth>
+  <allow_anonymous/>
+  <standard_session_servicedirs/>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
 SCREEN_READER_SETTING = ("org.gnome.desktop.a11y.applications", "screen-reader-enabled")
 
 
@@ -33,9 +49,12 @@ class DesktopSession(XSession):
     """An X session with the session bus, the accessibility bus and the screen-reader setting
     (off unless screen_reader); a context manager."""
 
-    def __init__(self, journey, screen_reader=False, **kwargs):
+    def __init__(self, journey, screen_reader=False, bus_listens=None, **kwargs):
+        """bus_listens: an address for the session bus other than a Unix socket (TCP, where
+        only ANONYMOUS authentication works)."""
         super().__init__(journey, **kwargs)
         self.screen_reader = screen_reader
+        self.bus_listens = bus_listens
         self.bus_address = None
         self.accessibility_address = None
         self._bus = None
@@ -63,7 +82,7 @@ class DesktopSession(XSession):
     def _start_buses(self):
         read_end, write_end = os.pipe()
         try:
-            daemon = self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+            daemon = self._spawn("dbus", ["dbus-daemon", *self._bus_configuration(), "--nofork", "--nopidfile",
                                           f"--print-address={write_end}"], pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
@@ -89,6 +108,14 @@ class DesktopSession(XSession):
         self.accessibility_address = self.poll(address, bool, BUS_READY, "the accessibility bus's address")
         self.poll(self.screen_reader_enabled, lambda enabled: enabled == self.screen_reader, BUS_READY,
                   f"the accessibility bus's ScreenReaderEnabled {self.screen_reader}")
+
+    def _bus_configuration(self):
+        if self.bus_listens is None:
+            return ["--session"]
+        path = os.path.join(self.workdir, f"{self.journey}.session-bus.conf")
+        with open(path, "w", encoding="utf-8") as configuration:
+            configuration.write(BUS_CONFIGURATION.format(listen=self.bus_listens))
+        return [f"--config-file={path}"]
 
     def screen_reader_enabled(self):
         """The accessibility bus's ScreenReaderEnabled, None while nothing answers."""

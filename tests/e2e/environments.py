@@ -2,7 +2,8 @@
 """The program in the environments a desktop program meets: no display, no session bus with
 dbus-x11 installed, no runtime folder, closed standard streams, few open files, a memo
 flooded with pastes, the X server or the window manager killed, signals, twenty copies, odd
-homes and languages, a dead bus, a stopped bus, an 8-bit X server, a busy machine.
+homes and languages, a dead bus, a stopped bus at every kind of address, a bus at TCP, an
+address that would start a program, an 8-bit X server, a busy machine.
 
 Each case is a journey in a private X session. A start that cannot work must end at once with
 status 1 and one line saying why; every other must show a window that answers (a ping as a
@@ -61,12 +62,15 @@ class EnvironmentSession(XSession):
 
     def start_stopped_bus(self, address):
         """A session bus on the address that takes connections and never answers: a
-        dbus-daemon stopped by SIGSTOP once it listens."""
+        dbus-daemon stopped by SIGSTOP once it listens. Its address as it prints it (a TCP
+        port it picked, a nonce file it wrote)."""
         bus = self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", f"--address={address}",
-                                          "--print-address"])
-        self.poll(lambda: open(self._log("dbus-daemon"), encoding="utf-8").read(), lambda text: "unix:" in text,
-                  SETTLE, "the session bus listening")
+                                          "--print-address"], extra_env={"TMPDIR": self.private_path("")})
+        printed = self.poll(lambda: open(self._log("dbus-daemon"), encoding="utf-8").read(),
+                            lambda text: text.startswith(address.partition(":")[0] + ":") and "\n" in text, SETTLE,
+                            "the session bus listening")
         bus.send_signal(signal.SIGSTOP)
+        return printed.partition("\n")[0]
 
     def start_busy_loops(self, count):
         for n in range(count):
@@ -245,18 +249,41 @@ def working_environment(program, journey):
 
 # A window that waits on nothing shows within a second; a loaded machine may take longer.
 SHOWN_WITHOUT_WAITING = 3
-STOPPED_BUS_ADDRESSES = {
-    "stopped_session_bus_path": "unix:path={private}/bus",
-    "stopped_session_bus_abstract": "unix:abstract={private}/bus",
+
+
+@dataclass(frozen=True)
+class StoppedBus:
+    # Where the stopped dbus-daemon listens ("{private}/..." names a private path).
+    listens: str
+    # The program's DBUS_SESSION_BUS_ADDRESS, "{bus}" standing for the address the daemon
+    # printed.
+    given: str = "{bus}"
+
+
+# Nothing listens on TCP port 1 of the loopback: the connection is refused at once.
+REFUSED_TCP = "tcp:host=127.0.0.1,port=1"
+STOPPED_BUSES = {
+    "stopped_session_bus_path": StoppedBus("unix:path={private}/bus"),
+    "stopped_session_bus_abstract": StoppedBus("unix:abstract={private}/bus"),
+    "stopped_session_bus_tcp": StoppedBus("tcp:host=127.0.0.1,port=0"),
+    "stopped_session_bus_nonce_tcp": StoppedBus("nonce-tcp:host=127.0.0.1,port=0"),
+    # libdbus passes over the addresses it cannot connect to (those to listen on among them)
+    # and waits at the first it can.
+    "stopped_session_bus_list": StoppedBus(
+        "unix:path={private}/runtime/bus",
+        "unix:tmpdir={private};unix:dir={private};unix:runtime=yes;unix:path={private}/no-bus;" + REFUSED_TCP + ";{bus};"
+        "unix:path=/run/dbus/system_bus_socket"),
 }
 
 
 def stopped_session_bus(program, journey):
     """A session bus that takes the connection and never answers counts as none: the window
     shows at once, without accessibility, and nothing is printed."""
+    case = STOPPED_BUSES[journey]
     with EnvironmentSession(journey) as session:
-        address = STOPPED_BUS_ADDRESSES[journey].format(private=session.private_path("").rstrip("/"))
-        session.start_stopped_bus(address)
+        private = session.private_path("").rstrip("/")
+        printed = session.start_stopped_bus(case.listens.format(private=private))
+        address = case.given.format(private=private, bus=printed)
         running = session.start_program(program, extra_env={"DBUS_SESSION_BUS_ADDRESS": address})
         form = session.find_window(pw.TITLE, timeout=SHOWN_WITHOUT_WAITING)
         print(f"shown after {time.monotonic() - running.started:.2f} s beside the stopped bus at {address}")
@@ -264,6 +291,51 @@ def stopped_session_bus(program, journey):
         close(session, form, running)
         expect = Expectations()
         expect.equal("what it printed", output_lines(running), [])
+        expect.done()
+
+
+def live_tcp_session_bus(program, journey):
+    """A session bus that answers at a TCP address is the program's bus: its texts are read
+    through the accessibility bus found there."""
+    with AccessibleSession(journey, bus_listens="tcp:host=127.0.0.1,port=0") as session:
+        running = session.start_program(program)
+        form = session.find_window(pw.TITLE, timeout=SHOWN_WITHOUT_WAITING)
+        window = TestWindow(session, form)
+        expect = Expectations()
+        window.check_question(expect, 1)
+        window.answer_and_wait(2)
+        print(f"question 2 read through the accessibility bus found at {session.bus_address}")
+        close(session, form, running)
+        expect.equal("what it printed", output_lines(running), [])
+        expect.done()
+
+
+# Addresses at which libdbus would start a program: the command of "unixexec:", here one
+# that would leave a mark and then keep the connection silent, and dbus-launch.
+PROGRAM_ADDRESSES = {
+    "session_bus_unixexec": "unixexec:path=/bin/sh,argv0=sh,argv1=-c,argv2=touch%20{private}/ran%3B%20exec%20sleep%20600",
+    "session_bus_autolaunch": "autolaunch:",
+    "session_bus_unixexec_after_refused": REFUSED_TCP + ";unixexec:path=/bin/sh,argv0=sh,argv1=-c,"
+                                          "argv2=touch%20{private}/ran%3B%20exec%20sleep%20600",
+}
+
+
+def session_bus_starting_program(program, journey):
+    """An address that libdbus would reach by starting a program counts as no bus: the program
+    starts none."""
+    with EnvironmentSession(journey) as session:
+        private = session.private_path("").rstrip("/")
+        address = PROGRAM_ADDRESSES[journey].format(private=private)
+        prefix = os.path.join(session.workdir, f"{journey}.strace")
+        running = start_traced(session, program, prefix, {"DBUS_SESSION_BUS_ADDRESS": address})
+        form = session.find_window(pw.TITLE)
+        works(session, form)
+        close(session, form, running)
+        expect = Expectations()
+        expect.equal("what it printed", output_lines(running), [])
+        expect.equal("programs started", started_programs(prefix, program), [])
+        expect.true("the command of the address not run", not os.path.exists(os.path.join(private, "ran")),
+                    os.listdir(private))
         expect.done()
 
 
@@ -455,7 +527,9 @@ def twenty_copies(program, journey):
 JOURNEYS = {
     **{name: failing_start for name in FAILING_STARTS},
     **{name: working_environment for name in WORKING_ENVIRONMENTS},
-    **{name: stopped_session_bus for name in STOPPED_BUS_ADDRESSES},
+    **{name: stopped_session_bus for name in STOPPED_BUSES},
+    **{name: session_bus_starting_program for name in PROGRAM_ADDRESSES},
+    "live_tcp_session_bus": live_tcp_session_bus,
     "streams_closed": streams_closed,
     "descriptors_7": few_descriptors,
     "descriptors_5": few_descriptors,
