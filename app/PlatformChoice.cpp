@@ -28,6 +28,7 @@ QByteArray PlatformChoice::platform()
 #include <chrono>
 #include <future>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -60,14 +61,19 @@ XAnswer askXServer(const QByteArray &display, bool askWindowManager)
 }
 
 // The answer within the bound, or none. A server that never answers keeps its thread
-// waiting; the thread holds nothing of the program's and ends with the process.
+// waiting; the thread holds nothing of the program's and ends with the process. Where no
+// thread can be started, the server is asked here, as Qt would ask it, without a bound.
 std::optional<XAnswer> askXServerWithin(const QByteArray &display, bool askWindowManager)
 {
     std::promise<XAnswer> promise;
     std::future<XAnswer> answer = promise.get_future();
-    std::thread([promise = std::move(promise), display, askWindowManager]() mutable {
-        promise.set_value(askXServer(display, askWindowManager));
-    }).detach();
+    try {
+        std::thread([promise = std::move(promise), display, askWindowManager]() mutable {
+            promise.set_value(askXServer(display, askWindowManager));
+        }).detach();
+    } catch (const std::system_error &) {
+        return askXServer(display, askWindowManager);
+    }
     if (answer.wait_for(answerBound) != std::future_status::ready)
         return std::nullopt;
     return answer.get();

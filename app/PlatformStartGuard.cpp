@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -48,6 +49,20 @@ QString failureLine(const QStringList &texts, const QString &fatal)
     return fatal.section(QLatin1Char('\n'), 0, 0).section(QLatin1String(". "), 0, 0);
 }
 
+// "QThread::start: Thread creation error (Resource temporarily unavailable)": a thread of
+// the window system's (the X11 plugin reads events on one) did not start, and the
+// application, though made, would never see an event.
+std::optional<QString> threadFailure(const std::vector<HeldMessage> &messages)
+{
+    static const QRegularExpression failed(QStringLiteral("^QThread::start: Thread creation error \\((.*)\\)"));
+    for (const HeldMessage &message : messages) {
+        if (const QRegularExpressionMatch found = failed.match(message.text); found.hasMatch())
+            return QStringLiteral("the window system's thread cannot start: %1 (too many processes and threads of "
+                                  "the user's, ulimit -u)").arg(found.captured(1));
+    }
+    return std::nullopt;
+}
+
 void hold(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     std::lock_guard lock(heldLock);
@@ -85,6 +100,10 @@ void PlatformStartGuard::started()
     {
         std::lock_guard lock(heldLock);
         messages.swap(heldMessages);
+    }
+    if (const std::optional<QString> failure = threadFailure(messages)) {
+        std::fprintf(stderr, "zhutkomer: %s\n", qUtf8Printable(*failure));
+        std::_Exit(1);
     }
     for (const HeldMessage &message : messages)
         qt_message_output(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category), message.text);

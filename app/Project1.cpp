@@ -12,6 +12,7 @@
 #include "SessionBus.h"
 #include "StandardDescriptors.h"
 #include "TApplication.h"
+#include "ThreadRoom.h"
 #include "Unit1.h"
 #include "UsableDisplay.h"
 
@@ -55,6 +56,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     fontConfiguration.wait();
+    if (const QString problem = ThreadRoom::problem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "zhutkomer: %s\n", qPrintable(problem));
+        return 1;
+    }
 
     // Lets the desktop match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zhutkomer"));

@@ -382,6 +382,42 @@ def few_descriptors(program, journey):
         expect.done()
 
 
+# A user of no other process: the limit on the user's processes and threads counts the
+# program's alone. Root is held to no such limit.
+LONE_USER = 64999
+
+
+def few_threads(program, journey):
+    """`prlimit --nproc N` at the user's count: the program's helper threads do their work on
+    the main thread; where Qt's own cannot start either, one line and status 1, never an
+    abort. One thread is the main thread alone; two leave room for Qt's event thread but not
+    for its accessibility bus's thread; three leave room for both, and for the program's
+    helpers one at a time."""
+    limit = int(journey.rsplit("_", 1)[1])
+    if os.geteuid() != 0:
+        raise JourneySkipped("running the program as a user of no other process needs root")
+    with EnvironmentSession(journey) as session:
+        running = session.start_program("setpriv", [f"--reuid={LONE_USER}", f"--regid={LONE_USER}", "--clear-groups",
+                                                    "prlimit", f"--nproc={limit}", "--", program])
+
+        def probe():
+            return running.popen.poll(), session.shown_windows(pw.TITLE)
+
+        code, _ = session.poll(probe, lambda seen: seen[0] is not None or seen[1], WINDOW_APPEAR,
+                               "an exit or a window", program_may_exit=True)
+        if code is None:
+            works(session, session.find_window(pw.TITLE))
+            close(session, session.find_window(pw.TITLE), running)
+            print(f"with {limit} threads the window works")
+            return
+        lines = output_lines(running)
+        print(f"with {limit} threads: status {code}, {lines}")
+        expect = Expectations()
+        expect.equal("exit status", code, 1)
+        expect.true("one line that names the limit", len(lines) == 1 and "ulimit -u" in lines[0], lines)
+        expect.done()
+
+
 # --- the memos -------------------------------------------------------------------------
 
 # Select all and copy, then paste by the middle button and by Ctrl+V, again and again: each
@@ -533,6 +569,9 @@ JOURNEYS = {
     "streams_closed": streams_closed,
     "descriptors_7": few_descriptors,
     "descriptors_5": few_descriptors,
+    "threads_1": few_threads,
+    "threads_2": few_threads,
+    "threads_3": few_threads,
     "memo_flood": memo_flood,
     "x_server_killed": x_server_killed,
     "window_manager_killed": window_manager_killed,

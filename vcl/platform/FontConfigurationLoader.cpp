@@ -7,10 +7,17 @@
 #include <malloc.h>
 #endif
 
+#include <system_error>
+
 FontConfigurationLoader::FontConfigurationLoader()
 {
 #ifdef VCL_HAS_FONTCONFIG
-    m_thread = std::thread([] { FcInit(); });
+    try {
+        m_thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to be had (too many of the user's are running): read it here instead.
+        FcInit();
+    }
 #endif
 }
 
