@@ -32,7 +32,8 @@ public:
     // It fills its rectangle, as a face does: one over another hides it.
     bool isOpaque() const override { return true; }
     void press() override { worked.push_back("press"); }
-    void release(bool onControl) override { worked.push_back(onControl ? "release" : "release away"); }
+    void release() override { worked.push_back("release"); }
+    void abandon() override { worked.push_back("abandon"); }
 
     std::vector<std::string> worked;
 };
@@ -195,6 +196,25 @@ TEST_F(ControlRolesTest, SpaceOnAFocusedPressableControlWorksIt)
     EXPECT_EQ(control->worked, std::vector<std::string>{"press"});
     QTest::keyRelease(&form, Qt::Key_Space);
     EXPECT_EQ(control->worked, (std::vector<std::string>{"press", "release"}));
+}
+
+// Tab while Space holds it takes the focus, and the press ends without a release, also
+// when the next stop is another painted control.
+TEST_F(ControlRolesTest, TabWhileSpaceHoldsAPressableControlEndsThePressWithoutARelease)
+{
+    auto *control = insert(std::make_unique<PressableControl>());
+    auto *next = insert(std::make_unique<PressableControl>());
+    control->TabStop = true;
+    next->TabStop = true;
+    showAndActivate(form);
+    form.focusOrder().focus(control, Qt::TabFocusReason);
+
+    QTest::keyPress(&form, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(control->worked, (std::vector<std::string>{"press", "abandon"}));
+    EXPECT_NE(form.focusOrder().current(), control);
+    EXPECT_TRUE(next->worked.empty());
 }
 
 struct RoleCase

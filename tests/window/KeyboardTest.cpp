@@ -53,6 +53,42 @@ TEST_F(KeyboardTest, SpaceOnTheFocusedFaceIsAPressThenARelease)
     EXPECT_EQ(shownQuestionNo(form()), 3) << "Enter presses it too";
 }
 
+// As a push button's press ends without a click when the focus leaves it, Space held on the
+// answer face answers nothing once the focus has gone: the face shows again, the question
+// stays, and the next press and release answer it.
+TEST_F(KeyboardTest, TheFocusLeavingTheFaceWhileSpaceHoldsItAnswersNothing)
+{
+    struct Leaving
+    {
+        const char *name;
+        std::function<void(TForm1 &)> leave;
+    };
+    const Leaving leavings[] = {
+        {"Tab", [](TForm1 &form) { QTest::keyClick(&form, Qt::Key_Tab); }},
+        {"Shift+Tab", [](TForm1 &form) { QTest::keyClick(&form, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"another window activated", [](TForm1 &form) {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QApplication::sendEvent(&form, &deactivate);
+         }},
+    };
+    for (const Leaving &leaving : leavings) {
+        SCOPED_TRACE(leaving.name);
+        const int question = shownQuestionNo(form());
+        tabTo(form(), form().SpeedButton2);
+        QTest::keyPress(&form(), Qt::Key_Space);
+        ASSERT_FALSE(form().SpeedButton2->Visible());
+        leaving.leave(form());
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(shownQuestionNo(form()), question) << "no answer";
+        EXPECT_TRUE(form().SpeedButton2->Visible()) << "the face is back";
+        EXPECT_FALSE(form().SpeedButton2->isDown());
+
+        tabTo(form(), form().SpeedButton2);
+        QTest::keyClick(&form(), Qt::Key_Space);
+        EXPECT_EQ(shownQuestionNo(form()), question + 1) << "the next press and release answer";
+    }
+}
+
 // A key held down with the X server's auto-repeat comes as a release and a press for each
 // repeat, both marked as repeats; only the real release answers.
 TEST_F(KeyboardTest, HoldingSpaceWithTheServersRepeatAnswersOnceAtTheRealRelease)

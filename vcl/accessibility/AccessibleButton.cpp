@@ -48,7 +48,7 @@ void AccessibleButton::doAction(const QString &actionName)
     TGraphicControl *button = control();
     form()->focusOrder().focus(button, Qt::OtherFocusReason);
     dispatchEvent([button] { button->press(); });
-    dispatchEvent([button] { button->release(true); });
+    dispatchEvent([button] { button->release(); });
 }
 
 QStringList AccessibleButton::keyBindingsForAction(const QString &) const

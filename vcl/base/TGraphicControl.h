@@ -30,8 +30,10 @@ public:
     // assistive technology as from the mouse.
     virtual bool isPressable() const { return false; }
     virtual void press() {}
-    // At the centre, or away from the control, as the cancel mode gives a release.
-    virtual void release(bool onControl) { static_cast<void>(onControl); }
+    // The release at the centre.
+    virtual void release() {}
+    // The press ends without a release, as a push button's does when the focus leaves it.
+    virtual void abandon() {}
     // Its pushed-in look, while a press holds it.
     virtual bool isDown() const { return false; }
     // Whether it can hold the focus; its window holds Qt's focus for it.

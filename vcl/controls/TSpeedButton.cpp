@@ -122,18 +122,22 @@ void TSpeedButton::press()
     MouseDown(TMouseButton::mbLeft, ssLeft, Width() / 2, Height() / 2);
 }
 
-void TSpeedButton::release(bool onControl)
+void TSpeedButton::release()
 {
     m_pressedWithoutMouse = true;
     try {
-        if (onControl)
-            MouseUp(TMouseButton::mbLeft, 0, Width() / 2, Height() / 2);
-        else
-            MouseUp(TMouseButton::mbLeft, 0, -1, -1);
+        MouseUp(TMouseButton::mbLeft, 0, Width() / 2, Height() / 2);
     } catch (...) {
         m_pressedWithoutMouse = false;
         throw;
     }
+    m_pressedWithoutMouse = false;
+}
+
+void TSpeedButton::abandon()
+{
+    if (m_tracking)
+        endTracking();
     m_pressedWithoutMouse = false;
 }
 

@@ -33,7 +33,8 @@ public:
     bool isPressable() const override { return true; }
     bool acceptsFocus() const override { return true; }
     void press() override;
-    void release(bool onControl) override;
+    void release() override;
+    void abandon() override;
     bool isPressedWithoutMouse() const { return m_pressedWithoutMouse; }
 
     void paint(QPainter &painter) override;

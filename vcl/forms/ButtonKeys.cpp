@@ -54,7 +54,9 @@ bool ButtonKeys::press(const QKeyEvent &event, TGraphicControl *button)
         return false;
     m_button = button;
     m_key = event.key();
+    const bool shown = button->Visible();
     dispatchEvent([button] { button->press(); });
+    m_hiddenByPress = shown && !button->Visible();
     return true;
 }
 
@@ -65,14 +67,19 @@ bool ButtonKeys::keyUp(const QKeyEvent &event)
     if (event.isAutoRepeat())
         return true;
     TGraphicControl *button = std::exchange(m_button, nullptr);
-    dispatchEvent([button] { button->release(true); });
+    dispatchEvent([button] { button->release(); });
     return true;
 }
 
 void ButtonKeys::cancel()
 {
-    if (TGraphicControl *button = std::exchange(m_button, nullptr))
-        dispatchEvent([button] { button->release(false); });
+    TGraphicControl *button = std::exchange(m_button, nullptr);
+    if (!button)
+        return;
+    button->abandon();
+    // Nothing was answered, and nothing is lost: what the press hid comes back.
+    if (m_hiddenByPress)
+        button->setVisible(true);
 }
 
 void ButtonKeys::forget(const TControl *control)

@@ -31,8 +31,8 @@ public:
     bool windowedKeyDown(const QKeyEvent &event, const TWinControl &control);
     // Whether the key was taken: it releases the button it pressed.
     bool keyUp(const QKeyEvent &event);
-    // The focus or the activation went while a key held a button: it gets a release away
-    // from it, as the mouse's cancel mode gives one.
+    // The focus or the activation went while a key held a button: its press ends without a
+    // release, as a push button's does, and the button shows again if the press hid it.
     void cancel();
     // The control is going away: no key holds it any more.
     void forget(const TControl *control);
@@ -51,4 +51,5 @@ private:
     IsShowing m_isShowing;
     TGraphicControl *m_button = nullptr;
     int m_key = 0;
+    bool m_hiddenByPress = false;
 };

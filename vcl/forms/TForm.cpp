@@ -522,6 +522,8 @@ void TForm::firstActivation()
 
 bool TForm::focusNextPrevChild(bool next)
 {
+    // Tab takes the focus from whatever a key holds, also to another painted control.
+    m_keys.cancel();
     m_focusOrder.advance(next);
     return true;
 }
