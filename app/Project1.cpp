@@ -9,6 +9,7 @@
 #include "PlatformStartGuard.h"
 #include "PlatformTranslations.h"
 #include "RuntimeDirectory.h"
+#include "ScaleFactor.h"
 #include "SessionBus.h"
 #include "StandardDescriptors.h"
 #include "TApplication.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
         return 1;
     RuntimeDirectory::settle();
     SessionBus::settle();
+    ScaleFactor::settle();
 
     // Started once the environment is settled: the configuration reads the environment on
     // its own thread, where setting a variable meanwhile would pull the list from under it.

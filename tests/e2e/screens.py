@@ -6,7 +6,8 @@ it is moved just enough to fit. Where it does not fit the screen at all (640x480
 at 1.5 times the resolution), it is laid out smaller, as large as the screen holds it. The whole
 window is on the screen, the first question can be read, and the whole test can be answered
 with the mouse. Twice the resolution, asked of Qt by QT_SCALE_FACTOR=2 or of X by
-"Xft.dpi: 192", makes the same window, twice as large.
+"Xft.dpi: 192", makes the same window, twice as large. On 15- and 16-bit X servers the window
+shows; at a scale that leaves a control less than a pixel it prints nothing.
 
 Usage: screens.py PROGRAM JOURNEY
 """
@@ -215,19 +216,44 @@ def twice_the_resolution(program, journey):
         raise JourneyFailure(f"{share:.2f} % of the pixels differ between QT_SCALE_FACTOR=2 and Xft.dpi: 192")
 
 
-def sixteen_bit(compositor):
+def depth_bits(depth, compositor):
     def journey_body(program, journey):
-        with XSession(journey, compositor=compositor, depth=16) as session:
+        with XSession(journey, compositor=compositor, depth=depth) as session:
             session.start_program(program)
             form = session.find_window(pw.TITLE)
             expected, tolerance = pw.expected_background(session, form)
             picture = pw.wait_background(session, pw.background_screen_points(session, form), expected,
                                          tolerance + SIXTEEN_BIT_TOLERANCE)
-            print(f"background {expected} (±{tolerance + SIXTEEN_BIT_TOLERANCE}) on a 16-bit server")
+            print(f"background {expected} (±{tolerance + SIXTEEN_BIT_TOLERANCE}) on a {depth}-bit server")
             expect = Expectations()
             memo = laid_out_rect(session.client_geometry(form), MEMO1)
             for problem in first_line_report(picture, memo, session.screen_size):
                 expect.true(problem, False, None)
+            expect.done()
+    return journey_body
+
+
+def scale_leaving_no_pixel(factor):
+    """A factor at which a control is less than a pixel (or one Qt cannot take): as a plain
+    Qt program, the window shows and answers, and nothing is printed."""
+    def journey_body(program, journey):
+        with XSession(journey) as session:
+            running = session.start_program(program, extra_env={"QT_SCALE_FACTOR": factor})
+            form = session.find_window(pw.TITLE)
+            # The window has been painted by the time the event loop answers after its
+            # exposure, and again after the first answer, which the default button gives.
+            session.ping(form)
+            session.key("Tab")
+            session.key("Return")
+            session.ping(form)
+            geometry = session.client_geometry(form)
+            session.close_request(form)
+            running.wait_success(after="after a close request")
+            with open(running.log_path, encoding="utf-8", errors="replace") as log:
+                lines = log.read().splitlines()
+            print(f"QT_SCALE_FACTOR={factor}: a window of {geometry.width}x{geometry.height}, {len(lines)} lines printed")
+            expect = Expectations()
+            expect.equal("what it printed", lines[:5], [])
             expect.done()
     return journey_body
 
@@ -242,8 +268,12 @@ JOURNEYS = {
     "screen_640x480_scale_factor_1_5": screen_size(640, 480, 1.5, extra_env={"QT_SCALE_FACTOR": "1.5"}),
     "screen_640x480_scale_factor_2": screen_size(640, 480, 2, extra_env={"QT_SCALE_FACTOR": "2"}),
     "twice_the_resolution": twice_the_resolution,
-    "sixteen_bit": sixteen_bit(compositor=False),
-    "sixteen_bit_composited": sixteen_bit(compositor=True),
+    "sixteen_bit": depth_bits(16, compositor=False),
+    "sixteen_bit_composited": depth_bits(16, compositor=True),
+    # The fewest bits a pixel that Qt's text painting takes.
+    "fifteen_bit": depth_bits(15, compositor=False),
+    "scale_factor_0_01": scale_leaving_no_pixel("0.01"),
+    "scale_factor_minus_1": scale_leaving_no_pixel("-1"),
 }
 
 if __name__ == "__main__":

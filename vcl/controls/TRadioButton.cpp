@@ -183,6 +183,9 @@ QPixmap TRadioButton::drawPicture(const Look &look)
     const QStyleOptionButton option = look.option(this);
     const qreal ratio = look.ratio;
     QPixmap pixmap(look.rect.size() * ratio);
+    // A scale that leaves no whole pixel (QT_SCALE_FACTOR=0.01): nothing to draw on.
+    if (pixmap.isNull())
+        return pixmap;
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(look.palette.color(backgroundRole()));
     // A painter on a pixmap starts with the application's font, not the button's.
@@ -218,6 +221,8 @@ QPixmap TRadioButton::indicatorPicture(const QStyleOptionButton &indicator)
         return picture;
     const QPoint margin(indicatorMargin, indicatorMargin);
     picture = QPixmap((indicator.rect.size() + QSize(2 * indicatorMargin, 2 * indicatorMargin)) * ratio);
+    if (picture.isNull())
+        return picture;
     picture.setDevicePixelRatio(ratio);
     picture.fill(indicator.palette.color(backgroundRole()));
     {
