@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Screens that change under the running window: the screen made smaller, a panel that takes
 the bottom of the screen, the monitor that holds the window unplugged, the window moved to a
-monitor of another scale and back.
+monitor of another scale and back, and the session's one output off at the start and then on.
 
 Each time the window must be whole on its screen within a second, at the size the rule of the
 start gives it there: the size its layout describes where that fits, else laid out smaller.
@@ -17,7 +17,8 @@ from Xlib import X, Xatom, display as xdisplay
 import program_window as pw
 from questionnaire import FACE
 from randr import ScreenControl
-from screens import answer_whole_test_by_mouse, differing_share, laid_out_rect, on_screen, settled_picture
+from screens import (answer_whole_test_by_mouse, differing_share, laid_out_rect, on_screen, placed_frame,
+                     settled_picture)
 from xsession import Expectations, JourneyFailure, Rect, XSession, run_journeys
 
 WHOLE_WITHIN = 1.0
@@ -201,11 +202,32 @@ def monitor_of_another_scale(program, journey):
         expect.done()
 
 
+def output_off_at_start(program, journey):
+    """The X session starts with its one output off, and then it comes on: while no screen has
+    a size, the window has the size its layout describes; once one has, it stands where it
+    stands at any start."""
+    with XSession(journey, screen_size=(1280, 1024)) as session:
+        with ScreenControl(session.display) as screen:
+            screen.output_off()
+            session.start_program(program)
+            form = session.find_window(pw.TITLE)
+            described = pw.expected_client_size(session)
+            session.poll(lambda: session.client_geometry(form), lambda client: (client.width, client.height) == described,
+                         WHOLE_WITHIN, f"a {described[0]}x{described[1]} client area with no output on")
+            screen.output_on()
+            wait_whole(session, form, Rect(0, 0, 1280, 1024), described, "the output on")
+        expect = Expectations()
+        placed_frame(session, form, (1280, 1024), expect)
+        expect.done()
+        answer_whole_test_by_mouse(session, form)
+
+
 JOURNEYS = {
     "screen_shrinks": screen_shrinks,
     "panel_appears": panel_appears,
     "monitor_unplugged": monitor_unplugged,
     "monitor_of_another_scale": monitor_of_another_scale,
+    "output_off_at_start": output_off_at_start,
 }
 
 if __name__ == "__main__":

@@ -49,6 +49,23 @@ class ScreenControl:
         self._root.xrandr_set_screen_size(width, height, width * 254 // 960, height * 254 // 960)
         self._x.sync()
 
+    def output_off(self):
+        """The server's one output switched off, as `xrandr --output screen --off`: no
+        monitor then shows the screen."""
+        resources = self._root.xrandr_get_screen_resources()
+        self._x.xrandr_set_crtc_config(resources.crtcs[0], resources.config_timestamp, 0, 0, 0, 1, [])
+        self._x.sync()
+
+    def output_on(self):
+        """The output back at the server's own size."""
+        resources = self._root.xrandr_get_screen_resources()
+        screen = self._x.screen()
+        mode = next(m.id for m in resources.modes
+                    if (m.width, m.height) == (screen.width_in_pixels, screen.height_in_pixels))
+        self._x.xrandr_set_crtc_config(resources.crtcs[0], resources.config_timestamp, 0, 0, mode, 1,
+                                       resources.outputs[:1])
+        self._x.sync()
+
     def set_monitor(self, name, x, y, width, height, primary=False):
         """A monitor in screen pixels, new or in place of the one of that name. The primary
         one shows the server's output, which takes the place of the server's own monitor."""

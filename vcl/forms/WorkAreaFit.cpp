@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 WorkAreaFit::WorkAreaFit(TWinControl &window, LayOut layOut)
     : m_window(window)
@@ -73,7 +74,7 @@ void WorkAreaFit::followScreen(QScreen *screen)
     disconnect(m_workAreaChanges);
     m_workAreaChanges = connect(screen, &QScreen::availableGeometryChanged, this, &WorkAreaFit::fit);
     // Once Qt has taken the new screen's scale for the window's geometry.
-    if (m_framed)
+    if (m_framed || m_sizeless)
         QMetaObject::invokeMethod(this, &WorkAreaFit::fit, Qt::QueuedConnection);
 }
 
@@ -82,13 +83,19 @@ void WorkAreaFit::fit()
     QWidget *widget = m_window.widget();
     const QMargins margins = windowFrameMargins(widget->windowHandle());
     QRect workArea = widget->screen()->availableGeometry();
+    // With no output on (an X session started with its only monitor off), Qt's one screen
+    // has no size: nothing to fit, the layout keeps its own size and the window its place.
+    // The first screen with a size places it as the start does.
+    const bool placeAnew = std::exchange(m_sizeless, workArea.isEmpty());
+    if (m_sizeless)
+        workArea = QRect(m_place, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     // At a scale of a fraction, Qt rounds a window's screen pixels up: half a pixel more
     // would leave the screen.
     const qreal ratio = widget->windowHandle()->devicePixelRatio();
     if (ratio != qRound(ratio))
         workArea.adjust(0, 0, -1, -1);
     QPoint place = m_place;
-    if (m_framed) {
+    if (m_framed && !placeAnew && !m_sizeless) {
         // Where the window is now (the user may have moved it), in the scale of its screen;
         // and the form put where Qt has it, so that a move from there goes by the frame Qt knows.
         place = widget->windowHandle()->geometry().topLeft() - QPoint(margins.left(), margins.top());

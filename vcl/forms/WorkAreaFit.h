@@ -16,7 +16,8 @@ class TWinControl;
 // another screen (moved there, or its monitor unplugged), whose scale it then takes. Before
 // the window manager has framed the window, the client area alone is fitted; once it shows,
 // with its frame. Where the layout at its own scale does not fit, it is laid out smaller.
-// Otherwise the user may move it anywhere.
+// Otherwise the user may move it anywhere. While its screen has no size (no output on), it
+// keeps the size its layout describes, and the first screen with a size places it anew.
 class WorkAreaFit : public QObject
 {
 public:
@@ -59,5 +60,7 @@ private:
     QPoint m_place;
     // Framed once: from then on the window's place is where it is, not where it was put.
     bool m_framed = false;
+    // Its screen has no size (no output is on).
+    bool m_sizeless = false;
     QMetaObject::Connection m_workAreaChanges;
 };
