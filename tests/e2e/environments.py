@@ -418,6 +418,38 @@ def few_threads(program, journey):
         expect.done()
 
 
+# Qt's platforms that draw the window themselves, with no window system to shape, raise or
+# size it. Qt's own word on the vnc server it starts is Qt's, as for any program.
+WINDOWLESS_PLATFORMS = {"platform_offscreen": "offscreen", "platform_minimal": "minimal",
+                        "platform_vnc": "vnc:port=0"}
+QT_OWN_LINES = re.compile(r"QVncServer created on port \d+$")
+
+
+def event_loop_waiting(pid):
+    """Whether the program's main thread sleeps in poll: its event loop waits for events."""
+    try:
+        with open(f"/proc/{pid}/wchan", encoding="ascii") as wchan:
+            return "poll" in wchan.read()
+    except OSError:
+        return False
+
+
+def windowless_platform(program, journey):
+    """The window on a platform without a window system: the program asks it only for what
+    it does, and so prints nothing."""
+    with EnvironmentSession(journey) as session:
+        running = session.start_program(program, extra_env={"QT_QPA_PLATFORM": WINDOWLESS_PLATFORMS[journey]})
+        session.poll(lambda: event_loop_waiting(running.pid), bool, WINDOW_APPEAR, "the event loop waiting",
+                     interval=0.02)
+        os.kill(running.pid, signal.SIGTERM)
+        code = running.wait_exit(after="after SIGTERM")
+        lines = [line for line in output_lines(running) if not QT_OWN_LINES.match(line)]
+        expect = Expectations()
+        expect.equal("ended by SIGTERM", code, -signal.SIGTERM)
+        expect.equal("what it printed", lines, [])
+        expect.done()
+
+
 # --- the memos -------------------------------------------------------------------------
 
 # Select all and copy, then paste by the middle button and by Ctrl+V, again and again: each
@@ -572,6 +604,7 @@ JOURNEYS = {
     "threads_1": few_threads,
     "threads_2": few_threads,
     "threads_3": few_threads,
+    **{name: windowless_platform for name in WINDOWLESS_PLATFORMS},
     "memo_flood": memo_flood,
     "x_server_killed": x_server_killed,
     "window_manager_killed": window_manager_killed,

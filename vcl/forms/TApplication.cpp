@@ -4,6 +4,7 @@
 #include "EventDispatch.h"
 #include "TForm.h"
 #include "X11KeyRepeat.h"
+#include "WindowSystem.h"
 #include "X11WindowManager.h"
 
 #include <QApplication>
@@ -34,7 +35,8 @@ public:
     {
         setAttribute(Qt::WA_QuitOnClose, false);
         setFixedSize(1, 1);
-        setMask(QRegion(1, 1, 1, 1));
+        if (windowSystemManagesWindows())
+            setMask(QRegion(1, 1, 1, 1));
         // It shows no pixel, so nothing of it is painted: no picture for it is made or sent.
         setUpdatesEnabled(false);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -231,12 +233,14 @@ void TApplication::showWindows()
         QWidget *window = m_mainForm;
         if (wayland)
             window = new ClientSideFrame(m_mainForm);
-        else if (formListed)
+        else if (formListed || !windowSystemManagesWindows())
+            // Qt raises a tool window as it shows, which only a window system can do.
             listAsNormalWindow(m_mainForm);
         window->installEventFilter(&d->normalState);
         m_mainForm->show();
         window->show();
-        window->raise();
+        if (windowSystemManagesWindows())
+            window->raise();
         window->activateWindow();
     }
     if (applicationWindowShown) {

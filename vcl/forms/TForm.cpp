@@ -4,6 +4,7 @@
 #include "HintController.h"
 #include "PropertyValue.h"
 #include "TGraphicControl.h"
+#include "WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -532,7 +533,9 @@ void TForm::boundsChanged()
 {
     move(Left(), Top());
     const bool sizeable = m_borderStyle == TFormBorderStyle::bsSizeable || m_borderStyle == TFormBorderStyle::bsSizeToolWin;
-    if (sizeable) {
+    if (!platformTakesSizeHints()) {
+        resize(Width(), Height());
+    } else if (sizeable) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         resize(Width(), Height());
