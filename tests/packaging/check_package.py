@@ -403,7 +403,13 @@ COMMAND_SECONDS = 600
 
 
 def copy_checkout(source, target):
-    """The files a fresh clone has: those git tracks, and new ones not yet committed."""
+    """The files a fresh clone has: those git tracks, and new ones not yet committed; from
+    sources without git, all but the build folders that .gitignore names."""
+    if not shutil.which("git") or subprocess.run(["git", "-C", source, "rev-parse"], capture_output=True).returncode:
+        ignored = shutil.ignore_patterns("build*", "obj-*", ".cache", "__pycache__")
+        shutil.copytree(source, target, symlinks=True,
+                        ignore=lambda folder, names: ignored(folder, names) if Path(folder) == Path(source) else set())
+        return
     listed = run(["git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard"])
     for name in filter(None, listed.split("\0")):
         path = Path(source) / name
