@@ -82,13 +82,9 @@ public:
         return {{"Memo1", Memo1}, {"Memo2", Memo2}, {"Memo3", Memo3}, {"rb1", rb1}, {"rb2", rb2}};
     }
 
-    std::optional<TMethod> MethodAddress(const QString &name) const override
-    {
-        auto *self = const_cast<FocusForm *>(this);
-        if (name == QLatin1String("FormActivate"))
-            return TNotifyEvent([self](TObject *) { self->activations << focusedName(); });
-        return std::nullopt;
-    }
+    std::vector<TMethodAddress> MethodAddresses() override { return {{"FormActivate", this, &FocusForm::FormActivate}}; }
+
+    void FormActivate(TObject *) { activations << focusedName(); }
 
     static QString focusedName()
     {

@@ -21,15 +21,16 @@ public:
 
     std::vector<TFieldAddress> FieldAddresses() override { return {{"Memo1", Memo1}, {"rb1", rb1}}; }
 
-    std::optional<TMethod> MethodAddress(const QString &name) const override
+    std::vector<TMethodAddress> MethodAddresses() override
     {
-        auto *self = const_cast<BoundForm *>(this);
-        if (name == QLatin1String("FormActivate") || name == QLatin1String("rb1Click"))
-            return TNotifyEvent([self, name](TObject *) { self->calls << name; });
-        if (name == QLatin1String("SomeMouseUp"))
-            return TMouseEvent([self](TObject *, TMouseButton, TShiftState, int, int) { self->calls << "SomeMouseUp"; });
-        return std::nullopt;
+        return {{"FormActivate", this, &BoundForm::FormActivate},
+                {"rb1Click", this, &BoundForm::rb1Click},
+                {"SomeMouseUp", this, &BoundForm::SomeMouseUp}};
     }
+
+    void FormActivate(TObject *) { calls << "FormActivate"; }
+    void rb1Click(TObject *) { calls << "rb1Click"; }
+    void SomeMouseUp(TObject *, TMouseButton, TShiftState, int, int) { calls << "SomeMouseUp"; }
 };
 
 constexpr const char *wellFormedLayout = R"(object Form1: TForm1
@@ -214,15 +215,9 @@ public:
 
     std::vector<TFieldAddress> FieldAddresses() override { return {{"Memo1", Memo1}, {"Memo2", Memo2}}; }
 
-    std::optional<TMethod> MethodAddress(const QString &name) const override
-    {
-        auto *self = const_cast<ActivatedForm *>(this);
-        if (name == QLatin1String("FormActivate"))
-            return TNotifyEvent([self](TObject *) {
-                self->activations.emplace_back(self->Memo2 != nullptr, self->Memo1 && self->focusWidget() == self->Memo1);
-            });
-        return std::nullopt;
-    }
+    std::vector<TMethodAddress> MethodAddresses() override { return {{"FormActivate", this, &ActivatedForm::FormActivate}}; }
+
+    void FormActivate(TObject *) { activations.emplace_back(Memo2 != nullptr, Memo1 && focusWidget() == Memo1); }
 
 private:
     ActivatingShow m_activatingShow;

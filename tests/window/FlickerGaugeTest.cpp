@@ -363,10 +363,7 @@ TEST_F(OptionPicturesTest, TheFlickerShowsTheOptionsFromPicturesKeptForItsColour
         std::vector<int> before;
         for (const auto &spy : paints)
             before.push_back(spy->count(QEvent::Paint));
-        if (number % 2 == 0)
-            form().Timer1Timer(nullptr);
-        else
-            form().Timer2Timer(nullptr);
+        form().setColor(number % 2 == 0 ? clRed : clMaroon);
         return QTest::qWaitFor([&] {
             for (std::size_t i = 0; i < paints.size(); ++i) {
                 if (paints[i]->count(QEvent::Paint) == before[i])
@@ -454,10 +451,7 @@ TEST_F(FlickerTest, TheFlickerCopiesThePaintedControlsKeptPictures)
         const std::vector<qint64> first = copied();
         ASSERT_GE(first.size(), 3u) << "a face and two labels copied on " << screen;
         for (int turn = 1; turn <= 3; ++turn) {
-            if (turn % 2 == 1)
-                form().Timer1Timer(nullptr);
-            else
-                form().Timer2Timer(nullptr);
+            form().setColor(turn % 2 == 1 ? clRed : clMaroon);
             EXPECT_EQ(copied(), first) << "the same pictures after colour change " << turn << " on " << screen;
         }
     };

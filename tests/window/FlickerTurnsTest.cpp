@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -60,17 +61,20 @@ TEST(FlickerTurns, EachEventIsOnScreenForAFrameBeforeTheNextComes)
     TTimer timer2;
     const std::vector<std::pair<TTimer *, QColor>> setups{{&timer1, QColor(255, 0, 0)}, {&timer2, QColor(128, 0, 0)}};
     FlickerTurns turns;
+    std::vector<std::unique_ptr<FlickerTurns::Turn>> timerTurns;
     for (int i = 0; i < 2; ++i) {
         TTimer *timer = setups[i].first;
         const QColor colour = setups[i].second;
+        FlickerTurns::Turn *turn =
+            timerTurns.emplace_back(std::make_unique<FlickerTurns::Turn>(turns, [timer] { return timer->isRunning(); })).get();
         timer->setEnabled(false);
         timer->setInterval(100);
-        timer->setOnTimer(turns.inTurn(
-            [&, i, colour](TObject *) {
+        timer->setOnTimer([&, i, colour, turn](TObject *) {
+            turn->take([&, i, colour] {
                 events.push_back({i + 1, clock.elapsed(), window.paints, window.lastPainted});
                 window.setColour(colour);
-            },
-            [timer] { return timer->isRunning(); }));
+            });
+        });
     }
     clock.start();
     timer1.setEnabled(true);
@@ -104,19 +108,21 @@ TEST(FlickerTurns, AWaitingEventIsDroppedWhenItsTimerStops)
     TTimer first;
     TTimer second;
     FlickerTurns turns;
+    FlickerTurns::Turn firstTurn(turns, [&] { return first.isRunning(); });
+    FlickerTurns::Turn secondTurn(turns, [&] { return second.isRunning(); });
     int firstEvents = 0;
     int secondEvents = 0;
     for (TTimer *timer : {&first, &second}) {
         timer->setEnabled(false);
         timer->setInterval(100);
     }
-    first.setOnTimer(turns.inTurn(
-        [&](TObject *) {
+    first.setOnTimer([&](TObject *) {
+        firstTurn.take([&] {
             if (++firstEvents == 1)
                 QTimer::singleShot(0, [&] { second.setEnabled(false); });
-        },
-        [&] { return first.isRunning(); }));
-    second.setOnTimer(turns.inTurn([&](TObject *) { ++secondEvents; }, [&] { return second.isRunning(); }));
+        });
+    });
+    second.setOnTimer([&](TObject *) { secondTurn.take([&] { ++secondEvents; }); });
     first.setEnabled(true);
     second.setEnabled(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstEvents >= 3; }, 5000));

@@ -31,25 +31,45 @@ TMethod otherKind(const TMethod &method)
     return TNotifyEvent();
 }
 
-void readEvent(const TForm &form, TComponent &component, const DfmObject &object, const DfmProperty &property)
+// The form class's published handlers, by the names the layout gives them.
+class Handlers
 {
-    const QString handler = PropertyValue::toIdentifier(property);
-    const std::optional<TMethod> method = form.MethodAddress(handler);
+public:
+    explicit Handlers(TForm &form)
+        : m_methods(form.MethodAddresses())
+    {
+    }
+
+    const TMethod *find(const QString &name) const
+    {
+        const auto found = std::find_if(m_methods.begin(), m_methods.end(),
+                                        [&name](const TMethodAddress &method) { return method.name == name; });
+        return found == m_methods.end() ? nullptr : &found->handler;
+    }
+
+private:
+    std::vector<TMethodAddress> m_methods;
+};
+
+void readEvent(const Handlers &handlers, TComponent &component, const DfmObject &object, const DfmProperty &property)
+{
+    const QString name = PropertyValue::toIdentifier(property);
+    const TMethod *method = handlers.find(name);
     if (!method)
-        PropertyValue::fail(property, QStringLiteral("the form has no method %1").arg(handler));
+        PropertyValue::fail(property, QStringLiteral("the form has no method %1").arg(name));
     if (component.assignEvent(property.name, *method))
         return;
     // Reading stops here, so the empty handler that the probe may leave does no harm.
     if (component.assignEvent(property.name, otherKind(*method)))
-        PropertyValue::fail(property, QStringLiteral("%1 has the wrong parameters for this event").arg(handler));
+        PropertyValue::fail(property, QStringLiteral("%1 has the wrong parameters for this event").arg(name));
     PropertyValue::fail(property, QStringLiteral("%1 has no such event").arg(object.className));
 }
 
-void readProperties(const TForm &form, TComponent &component, const DfmObject &object)
+void readProperties(const Handlers &handlers, TComponent &component, const DfmObject &object)
 {
     for (const DfmProperty &property : object.properties) {
         if (isEvent(property.name))
-            readEvent(form, component, object, property);
+            readEvent(handlers, component, object, property);
         else if (!component.readProperty(property))
             PropertyValue::fail(property, QStringLiteral("%1 has no such property").arg(object.className));
     }
@@ -88,7 +108,7 @@ private:
     QSet<QString> m_bound;
 };
 
-TComponent *createChild(TForm &form, const DfmObject &object)
+TComponent *createChild(TForm &form, const Handlers &handlers, const DfmObject &object)
 {
     if (!object.children.empty())
         fail(object.children.front().line,
@@ -101,7 +121,7 @@ TComponent *createChild(TForm &form, const DfmObject &object)
     component->Name = object.name;
     component->beginLoading();
     TComponent *child = form.insertComponent(std::move(component));
-    readProperties(form, *child, object);
+    readProperties(handlers, *child, object);
     return child;
 }
 
@@ -124,12 +144,12 @@ private:
     QFont m_applicationFont;
 };
 
-void createChildren(TForm &form, const DfmObject &root)
+void createChildren(TForm &form, const Handlers &handlers, const DfmObject &root)
 {
     const FormFontWhileCreating formFont(form);
     FieldBinder fields(form);
     for (const DfmObject &object : root.children)
-        fields.bind(object, createChild(form, object));
+        fields.bind(object, createChild(form, handlers, object));
     fields.checkAllBound(root);
 }
 
@@ -137,10 +157,11 @@ void createChildren(TForm &form, const DfmObject &root)
 
 void readForm(TForm &form, const DfmObject &root)
 {
+    const Handlers handlers(form);
     form.Name = root.name;
     form.beginLoading();
-    readProperties(form, form, root);
-    createChildren(form, root);
+    readProperties(handlers, form, root);
+    createChildren(form, handlers, root);
     form.finishReading();
     for (TComponent *component : form.Components())
         component->Loaded();

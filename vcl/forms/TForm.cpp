@@ -276,9 +276,9 @@ std::vector<TFieldAddress> TForm::FieldAddresses()
     return {};
 }
 
-std::optional<TMethod> TForm::MethodAddress(const QString &) const
+std::vector<TMethodAddress> TForm::MethodAddresses()
 {
-    return std::nullopt;
+    return {};
 }
 
 bool TForm::readProperty(const DfmProperty &property)

@@ -46,6 +46,28 @@ struct TFieldAddress
     std::function<bool(TComponent *)> assign;
 };
 
+// A published method of a form class: reading the layout binds it to the events that name it.
+struct TMethodAddress
+{
+    template<class FormClass>
+    TMethodAddress(const char *methodName, FormClass *form, void (FormClass::*method)(TObject *Sender))
+        : name(QString::fromLatin1(methodName))
+        , handler(TNotifyEvent(std::bind_front(method, form)))
+    {
+    }
+
+    template<class FormClass>
+    TMethodAddress(const char *methodName, FormClass *form,
+                   void (FormClass::*method)(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y))
+        : name(QString::fromLatin1(methodName))
+        , handler(TMouseEvent(std::bind_front(method, form)))
+    {
+    }
+
+    QString name;
+    TMethod handler;
+};
+
 // A top-level window owned by the application window, created hidden. Its bounds are
 // the outer top-left corner of the frame on the screen and the client size. It owns its
 // components: windowed controls as Qt children, everything else here. It paints its
@@ -144,7 +166,7 @@ public:
 
     // The form class's published fields and handlers, looked up by the layout's names.
     virtual std::vector<TFieldAddress> FieldAddresses();
-    virtual std::optional<TMethod> MethodAddress(const QString &name) const;
+    virtual std::vector<TMethodAddress> MethodAddresses();
 
     bool readProperty(const DfmProperty &property) override;
     // OnActivate.

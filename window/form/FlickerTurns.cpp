@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -12,30 +13,35 @@ constexpr std::chrono::milliseconds frameHold{20};
 
 } // namespace
 
-TNotifyEvent FlickerTurns::inTurn(TNotifyEvent handler, std::function<bool()> running)
+FlickerTurns::Turn::Turn(FlickerTurns &turns, std::function<bool()> running)
+    : m_turns(turns)
+    , m_running(std::move(running))
 {
-    QTimer *wait = m_waits.emplace_back(std::make_unique<QTimer>()).get();
-    wait->setSingleShot(true);
-    wait->setTimerType(Qt::PreciseTimer);
-    auto sender = std::make_shared<TObject *>(nullptr);
-    QObject::connect(wait, &QTimer::timeout, [this, wait, handler, running, sender] {
-        if (!running())
-            return;
-        if (!turnIsFree())
-            wait->start(msecsUntilTurn());
-        else
-            deliver(handler, *sender);
-    });
-    return [this, wait, handler, sender](TObject *timer) {
-        *sender = timer;
-        if (!turnIsFree()) {
-            if (!wait->isActive())
-                wait->start(msecsUntilTurn());
-            return;
-        }
-        wait->stop();
-        deliver(handler, timer);
-    };
+    m_wait.setSingleShot(true);
+    m_wait.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_wait, &QTimer::timeout, [this] { waitedEnough(); });
+}
+
+void FlickerTurns::Turn::take(std::function<void()> step)
+{
+    m_step = std::move(step);
+    if (!m_turns.turnIsFree()) {
+        if (!m_wait.isActive())
+            m_wait.start(m_turns.msecsUntilTurn());
+        return;
+    }
+    m_wait.stop();
+    m_turns.deliver(m_step);
+}
+
+void FlickerTurns::Turn::waitedEnough()
+{
+    if (!m_running())
+        return;
+    if (!m_turns.turnIsFree())
+        m_wait.start(m_turns.msecsUntilTurn());
+    else
+        m_turns.deliver(m_step);
 }
 
 bool FlickerTurns::turnIsFree() const
@@ -49,11 +55,11 @@ int FlickerTurns::msecsUntilTurn() const
     return std::max(1, static_cast<int>(wait.count()));
 }
 
-void FlickerTurns::deliver(const TNotifyEvent &handler, TObject *sender)
+void FlickerTurns::deliver(std::function<void()> step)
 {
-    // Events that come while the handler runs (in a message box, say) wait their turn.
+    // Events that come while the step runs (in a message box, say) wait their turn.
     m_nextTurnAt = Clock::now() + frameHold;
-    dispatchEvent([&] { handler(sender); });
+    dispatchEvent([&] { step(); });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     m_nextTurnAt = Clock::now() + frameHold;
 }

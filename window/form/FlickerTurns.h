@@ -1,13 +1,9 @@
 #pragma once
 
-#include "VclEvents.h"
-
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
-#include <memory>
-#include <vector>
 
 // The flicker's two timers share a period and set the window's colour in turn. Qt hands out
 // all due timer events in one pass and paints after them, so only the last one's colour would
@@ -24,18 +20,34 @@ public:
     FlickerTurns(const FlickerTurns &) = delete;
     FlickerTurns &operator=(const FlickerTurns &) = delete;
 
-    // The handler of a timer's OnTimer, run in its turn. A period that ends while the last one
-    // still waits is merged into it; a waiting event is dropped once running() says that its
-    // timer has stopped or is gone.
-    TNotifyEvent inTurn(TNotifyEvent handler, std::function<bool()> running);
+    // One timer's place in the turns. A period that ends while the last one still waits is
+    // merged into it; a waiting step is dropped once running() says that its timer has
+    // stopped or is gone.
+    class Turn
+    {
+    public:
+        Turn(FlickerTurns &turns, std::function<bool()> running);
+        Turn(const Turn &) = delete;
+        Turn &operator=(const Turn &) = delete;
+
+        // The step of the timer's event: run now if the turn is free, else once it is.
+        void take(std::function<void()> step);
+
+    private:
+        void waitedEnough();
+
+        FlickerTurns &m_turns;
+        std::function<bool()> m_running;
+        std::function<void()> m_step;
+        QTimer m_wait;
+    };
 
 private:
     using Clock = std::chrono::steady_clock;
 
     bool turnIsFree() const;
     int msecsUntilTurn() const;
-    void deliver(const TNotifyEvent &handler, TObject *sender);
+    void deliver(std::function<void()> step);
 
     Clock::time_point m_nextTurnAt{};
-    std::vector<std::unique_ptr<QTimer>> m_waits;
 };

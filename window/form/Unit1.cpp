@@ -35,6 +35,8 @@ QString storedLayout(const QString &resourceName)
 
 TForm1::TForm1(QWidget *owner)
     : TForm(owner)
+    , m_timer1Turn(m_flickerTurns, [this] { return Timer1 && Timer1->isRunning(); })
+    , m_timer2Turn(m_flickerTurns, [this] { return Timer2 && Timer2->isRunning(); })
 {
     readForm(*this, DfmParser::parse(storedLayout(QStringLiteral("TFORM1"))));
     // Both faces are stops of the keyboard's focus. Return on an option presses the answer
@@ -69,25 +71,16 @@ std::vector<TFieldAddress> TForm1::FieldAddresses()
     };
 }
 
-std::optional<TMethod> TForm1::MethodAddress(const QString &name) const
+std::vector<TMethodAddress> TForm1::MethodAddresses()
 {
-    auto *self = const_cast<TForm1 *>(this);
-    using namespace std::placeholders;
-    if (name == QLatin1String("SpeedButton2MouseDown"))
-        return TMouseEvent(std::bind(&TForm1::SpeedButton2MouseDown, self, _1, _2, _3, _4, _5));
-    if (name == QLatin1String("SpeedButton2MouseUp"))
-        return TMouseEvent(std::bind(&TForm1::SpeedButton2MouseUp, self, _1, _2, _3, _4, _5));
-    if (name == QLatin1String("Timer1Timer"))
-        return m_flickerTurns.inTurn(std::bind(&TForm1::Timer1Timer, self, _1),
-                                     [self] { return self->Timer1 && self->Timer1->isRunning(); });
-    if (name == QLatin1String("Timer2Timer"))
-        return m_flickerTurns.inTurn(std::bind(&TForm1::Timer2Timer, self, _1),
-                                     [self] { return self->Timer2 && self->Timer2->isRunning(); });
-    if (name == QLatin1String("FormActivate"))
-        return TNotifyEvent(std::bind(&TForm1::FormActivate, self, _1));
-    if (name == QLatin1String("SpeedButton1Click"))
-        return TNotifyEvent(std::bind(&TForm1::SpeedButton1Click, self, _1));
-    return std::nullopt;
+    return {
+        {"SpeedButton2MouseDown", this, &TForm1::SpeedButton2MouseDown},
+        {"SpeedButton2MouseUp", this, &TForm1::SpeedButton2MouseUp},
+        {"Timer1Timer", this, &TForm1::Timer1Timer},
+        {"Timer2Timer", this, &TForm1::Timer2Timer},
+        {"FormActivate", this, &TForm1::FormActivate},
+        {"SpeedButton1Click", this, &TForm1::SpeedButton1Click},
+    };
 }
 
 void TForm1::SpeedButton2MouseDown(TObject *, TMouseButton, TShiftState, int, int)
@@ -108,12 +101,12 @@ void TForm1::SpeedButton2MouseUp(TObject *, TMouseButton, TShiftState, int, int)
 
 void TForm1::Timer1Timer(TObject *)
 {
-    setColor(clRed);
+    m_timer1Turn.take([this] { setColor(clRed); });
 }
 
 void TForm1::Timer2Timer(TObject *)
 {
-    setColor(clMaroon);
+    m_timer2Turn.take([this] { setColor(clMaroon); });
 }
 
 void TForm1::FormActivate(TObject *)

@@ -26,13 +26,15 @@ public:
 
 protected:
     std::vector<TFieldAddress> FieldAddresses() override;
-    std::optional<TMethod> MethodAddress(const QString &name) const override;
+    std::vector<TMethodAddress> MethodAddresses() override;
 
 private:
     void paceFlicker(bool reduced);
 
-    // Declared before the timers' handlers are bound, which it keeps in turn.
-    mutable FlickerTurns m_flickerTurns;
+    FlickerTurns m_flickerTurns;
+    // Once stopped for good the timers are gone, and a colour that waits its turn with them.
+    FlickerTurns::Turn m_timer1Turn;
+    FlickerTurns::Turn m_timer2Turn;
     FormOperations m_operations{*this, *this};
     DesktopAnimationSetting m_animations;
     // Timer1's and Timer2's intervals as stored.
