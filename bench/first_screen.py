@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Start-up, memory and instructions of the program's first screen beside its floors.
 
-Usage: first_screen.py BIN_DIR [--runs N] [--callgrind DIR] [--no-bus]
+Usage: first_screen.py BIN_DIR [--runs N] [--callgrind DIR] [--no-bus] [--cold]
 
 BIN_DIR holds zhutkomer, floor_screen (the same first screen painted by the least Qt
 program), floor_window (the bare window) and settle_watch. One private X session (Xvfb with
@@ -15,6 +15,10 @@ that picture has been kept for 1.5 s the resident memory is read from
 then the program is ended and the CPU time of all its threads until then is read.
 With --callgrind, each program also runs once under callgrind until its first screen is
 finished and kept, its instructions are counted and its profile is left in DIR.
+With --cold, the page cache is dropped before each run (/proc/sys/vm/drop_caches, as root),
+as a program that is started once a day starts; where that cannot be written, the pages of
+every file the program mapped in a first run are evicted instead (posix_fadvise). Either way a
+page that another running program maps stays.
 Prints every run, then the medians and the ratios to each floor.
 """
 
@@ -38,16 +42,54 @@ FLOORS = ("floor_screen", "floor_window")
 
 
 def client_area(session, path, title):
-    """The client rectangle of the program's window on this session's screen."""
+    """The client rectangle of the program's window on this session's screen, and the files
+    the program has mapped."""
     program = session.start_program(path)
     try:
         area = session.client_geometry(session.find_window(title))
+        files = mapped_files(program.pid)
     finally:
         program.stop()
     # The next run starts on a screen without the window.
     session.poll(lambda: session.windows_titled(title), lambda found: not found, SETTLE, f'no window "{title}"',
                  program_may_exit=True)
-    return area
+    return area, files
+
+
+def mapped_files(pid):
+    with open(f"/proc/{pid}/maps") as maps:
+        return sorted({line.split(maxsplit=5)[5].strip() for line in maps
+                       if len(line.split(maxsplit=5)) == 6 and line.split(maxsplit=5)[5].startswith("/")})
+
+
+DROP_CACHES = "/proc/sys/vm/drop_caches"
+
+
+def cold_start_method():
+    """How the page cache is emptied before a cold run: "drop_caches" or "posix_fadvise"."""
+    try:
+        with open(DROP_CACHES, "w") as drop:
+            drop.write("3\n")
+        return "drop_caches"
+    except OSError:
+        return "posix_fadvise"
+
+
+def empty_page_cache(method, files):
+    os.sync()
+    if method == "drop_caches":
+        with open(DROP_CACHES, "w") as drop:
+            drop.write("3\n")
+        return
+    for path in files:
+        try:
+            descriptor = os.open(path, os.O_RDONLY)
+        except OSError:
+            continue
+        try:
+            os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
+        finally:
+            os.close(descriptor)
 
 
 def watched_run(session, bin_dir, area, command):
@@ -88,16 +130,21 @@ def instructions(out_file):
     raise SystemExit(f"first_screen: no totals in {out_file}")
 
 
-def measure(bin_dir, runs, callgrind_dir=None, bus=True):
+def measure(bin_dir, runs, callgrind_dir=None, bus=True, cold=False):
     """{program: {"appeared": [...], "finished": [...], "resident": [...], ..., "instructions": n}},
-    in a desktop session with its buses, or without any bus."""
+    in a desktop session with its buses, or without any bus; with cold, each run after the page
+    cache is emptied ("cold" then names how)."""
     results = {name: {key: [] for key in ("appeared", "finished", "cpu", "resident", "anonymous", "file")}
                for name in PROGRAMS}
+    method = cold_start_method() if cold else None
     with tempfile.TemporaryDirectory(prefix="zhutkomer-first-screen-") as workdir, \
             (DesktopSession if bus else XSession)("first_screen", workdir=workdir) as session:
-        areas = {name: client_area(session, os.path.join(bin_dir, name), title) for name, title in PROGRAMS.items()}
+        started = {name: client_area(session, os.path.join(bin_dir, name), title) for name, title in PROGRAMS.items()}
+        areas = {name: area for name, (area, _) in started.items()}
         for run in range(runs):
             for name in PROGRAMS:
+                if method:
+                    empty_page_cache(method, started[name][1])
                 appeared, finished, used = watched_run(session, bin_dir, areas[name], [os.path.join(bin_dir, name)])
                 sample = {"appeared": appeared, "finished": finished, **used}
                 for key, value in sample.items():
@@ -112,12 +159,14 @@ def measure(bin_dir, runs, callgrind_dir=None, bus=True):
                             ["/usr/bin/valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}",
                              os.path.join(bin_dir, name)])
                 results[name]["instructions"] = instructions(out_file)
+    if method:
+        results["cold"] = method
     return results
 
 
 def medians(results):
     return {name: {key: statistics.median(values) if isinstance(values, list) else values
-                   for key, values in figures.items()} for name, figures in results.items()}
+                   for key, values in figures.items()} for name, figures in results.items() if name in PROGRAMS}
 
 
 def main():
@@ -126,8 +175,12 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--callgrind", metavar="DIR")
     parser.add_argument("--no-bus", action="store_true")
+    parser.add_argument("--cold", action="store_true")
     options = parser.parse_args()
-    figures = medians(measure(options.bin_dir, options.runs, options.callgrind, not options.no_bus))
+    results = measure(options.bin_dir, options.runs, options.callgrind, not options.no_bus, options.cold)
+    if options.cold:
+        print(f"cold starts: the page cache emptied by {results['cold']}")
+    figures = medians(results)
     keys = [key for key in ("appeared", "finished", "cpu", "resident", "anonymous", "file", "instructions")
             if key in figures["zhutkomer"]]
     print(f"{'median of ' + str(options.runs) + ' runs':24}" + "".join(f"{name:>14}" for name in PROGRAMS)
