@@ -317,6 +317,17 @@ class FormReadingOrderTest : public testing::TestWithParam<ReadingOrderCase>
 {
 };
 
+// A text as a title bar shows it: laid out left to right.
+QImage drawnLeftToRight(const QString &text)
+{
+    QImage image(300, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    return image;
+}
+
 // Right-to-left reading order moves only the neutral characters at a text's ends, and
 // only where the system writes right to left; marks and alignment stay where they are.
 TEST_P(FormReadingOrderTest, RightToLeftReadingOnlyWhereTheSystemWritesRightToLeft)
@@ -349,6 +360,7 @@ end
     ASSERT_TRUE(memo && radio);
     memo->setText(QString::fromUtf8(row.text));
     radio->setCaption(QString::fromUtf8(row.text));
+    form.setCaption(QString::fromUtf8(row.text));
     form.applyBiDiMode(false);
     showAndActivate(form);
     memo->clearFocus(); // no caret in the pictures
@@ -362,6 +374,8 @@ end
     EXPECT_EQ(radioNow != radioLeftToRight, row.looksDifferent);
     EXPECT_EQ(radioNow.copy(0, 0, 16, radioNow.height()), radioLeftToRight.copy(0, 0, 16, radioNow.height()))
         << "the mark stays at the left";
+    EXPECT_EQ(drawnLeftToRight(form.windowTitle()) != drawnLeftToRight(form.Caption()), row.looksDifferent)
+        << "the title";
     EXPECT_EQ(memo->Alignment(), TAlignment::taCenter);
 }
 

@@ -57,12 +57,8 @@ QAccessibleInterface *AccessibleForm::childAt(int x, int y) const
         return nullptr;
     // Child widgets lie above everything the form paints.
     if (const QWidget *widget = form()->childAt(pos)) {
-        for (TControl *control : form()->Controls()) {
-            auto *windowed = dynamic_cast<TWinControl *>(control);
-            if (windowed && (windowed->widget() == widget || windowed->widget()->isAncestorOf(widget)))
-                return interfaceOf(control);
-        }
-        return nullptr;
+        TWinControl *windowed = form()->windowedChildHolding(widget);
+        return windowed ? interfaceOf(windowed) : nullptr;
     }
     TControl *control = form()->controlAt(pos);
     return control ? interfaceOf(control) : nullptr;
@@ -82,9 +78,9 @@ std::vector<QAccessibleInterface *> AccessibleForm::children() const
 
 QAccessibleInterface *AccessibleForm::interfaceOf(TControl *control) const
 {
-    if (auto *windowed = dynamic_cast<TWinControl *>(control))
+    if (TWinControl *windowed = control->asWindowed())
         return QAccessible::queryAccessibleInterface(windowed->widget());
-    auto *graphic = dynamic_cast<TGraphicControl *>(control);
+    TGraphicControl *graphic = control->asPainted();
     return graphic && form()->isShowing(graphic) ? paintedInterface(graphic) : nullptr;
 }
 

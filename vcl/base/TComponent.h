@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TControl;
+
 class TObject
 {
 public:
@@ -24,6 +26,9 @@ public:
     // Binds a handler that the stored layout names to one of its events. Returns false
     // when the class has no such event or the handler has another signature.
     virtual bool assignEvent(const QString &, const TMethod &) { return false; }
+
+    // The component as a control, or nullptr: asked here, never by casting.
+    virtual TControl *asControl() { return nullptr; }
 
     // While a stored layout is read its properties arrive one at a time; work that needs
     // them all waits for Loaded(), which the reader calls once everything is read.

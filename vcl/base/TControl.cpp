@@ -70,6 +70,13 @@ void TControl::setBiDiMode(TBiDiMode mode)
     bidiModeChanged();
 }
 
+QString TControl::textInReadingOrder(const QString &text) const
+{
+    if (!UseRightToLeftReading())
+        return text;
+    return QChar(0x202B) + text + QChar(0x202C);
+}
+
 void TControl::parentColorChanged(TColor color)
 {
     if (!m_parentColor || color == m_color)

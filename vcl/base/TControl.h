@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+class TGraphicControl;
 class TWinControl;
 
 // A control of a form: its place in the parent's client area, visibility, colour, font,
@@ -17,6 +18,14 @@ class TWinControl;
 class TControl : public TComponent
 {
 public:
+    TControl *asControl() override { return this; }
+    // Its kind: windowed (a widget of its own) or painted (drawn by its parent). Every part of
+    // the library asks these, never casts.
+    virtual TWinControl *asWindowed() { return nullptr; }
+    virtual const TWinControl *asWindowed() const { return nullptr; }
+    virtual TGraphicControl *asPainted() { return nullptr; }
+    virtual const TGraphicControl *asPainted() const { return nullptr; }
+
     TWinControl *Parent() const { return m_parent; }
     void setParent(TWinControl *parent);
 
@@ -57,6 +66,10 @@ public:
     void setBiDiMode(TBiDiMode mode);
     bool UseRightToLeftReading() const { return m_bidiMode != TBiDiMode::bdLeftToRight; }
     bool UseRightToLeftAlignment() const { return m_bidiMode == TBiDiMode::bdRightToLeft; }
+    // A text for a layout that stays left to right, in the reading order in effect: reading
+    // right to left, an embedding lets the bidirectional rules place the neutral characters
+    // at its ends.
+    QString textInReadingOrder(const QString &text) const;
 
     // Edges, and the font unless it is the parent's, times multiplier / divider,
     // rounded to the nearest whole pixel (a half rounds up).

@@ -13,29 +13,24 @@ void TGraphicControl::invalidate()
         Parent()->widget()->update(BoundsRect());
 }
 
-namespace {
-
-TGraphicControl *visibleGraphic(TControl *control)
+bool TGraphicControl::isCovered() const
 {
-    auto *graphic = dynamic_cast<TGraphicControl *>(control);
-    return graphic && graphic->Visible() ? graphic : nullptr;
+    if (!Parent())
+        return false;
+    const std::vector<TControl *> &controls = Parent()->Controls();
+    const auto here = std::find(controls.begin(), controls.end(), this);
+    return here != controls.end() && std::any_of(here + 1, controls.end(), [this](const TControl *above) {
+        const TGraphicControl *cover = above->asPainted();
+        return cover && cover->Visible() && cover->isOpaque() && cover->BoundsRect().contains(BoundsRect());
+    });
 }
-
-} // namespace
 
 void TGraphicControl::paintChildren(QPainter &painter, TWinControl &parent, const QRegion &region)
 {
     painter.fillRect(region.boundingRect(), colorToQColor(parent.Color()));
-    const std::vector<TControl *> &controls = parent.Controls();
-    for (auto control = controls.begin(); control != controls.end(); ++control) {
-        TGraphicControl *graphic = visibleGraphic(*control);
-        if (!graphic || !region.intersects(graphic->BoundsRect()))
-            continue;
-        const bool covered = std::any_of(control + 1, controls.end(), [graphic](TControl *above) {
-            const TGraphicControl *cover = visibleGraphic(above);
-            return cover && cover->isOpaque() && cover->BoundsRect().contains(graphic->BoundsRect());
-        });
-        if (covered)
+    for (TControl *control : parent.Controls()) {
+        TGraphicControl *graphic = control->asPainted();
+        if (!graphic || !graphic->Visible() || !region.intersects(graphic->BoundsRect()) || graphic->isCovered())
             continue;
         painter.save();
         painter.translate(graphic->BoundsRect().topLeft());

@@ -23,6 +23,9 @@ struct TValueRange
 class TGraphicControl : public TControl
 {
 public:
+    TGraphicControl *asPainted() override { return this; }
+    const TGraphicControl *asPainted() const override { return this; }
+
     // What the control is. The window's keys and focus and assistive technology ask these,
     // never the control's class; each says "not that" unless the control says otherwise.
 
@@ -58,6 +61,9 @@ public:
 
     // Whether paint() covers every pixel of the control's rectangle.
     virtual bool isOpaque() const { return false; }
+    // Whether a visible opaque painted control that its parent created after it covers its
+    // whole rectangle: then it is neither painted nor on screen.
+    bool isCovered() const;
 
     // A window's picture of its painted controls: its colour, then each visible painted
     // control that meets region, in creation order, clipped to its own rectangle. A control

@@ -17,6 +17,18 @@ void TWinControl::removeControl(TControl *control)
     m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
 }
 
+TWinControl *TWinControl::windowedChildHolding(const QWidget *widget) const
+{
+    if (!widget)
+        return nullptr;
+    for (TControl *control : m_controls) {
+        TWinControl *windowed = control->asWindowed();
+        if (windowed && (windowed->widget() == widget || windowed->widget()->isAncestorOf(widget)))
+            return windowed;
+    }
+    return nullptr;
+}
+
 bool TWinControl::readProperty(const DfmProperty &property)
 {
     if (property.name == QLatin1String("TabOrder"))

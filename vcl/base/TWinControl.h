@@ -11,6 +11,8 @@ class QWidget;
 class TWinControl : public TControl
 {
 public:
+    TWinControl *asWindowed() override { return this; }
+    const TWinControl *asWindowed() const override { return this; }
     virtual QWidget *widget() = 0;
 
     int TabOrder = -1;
@@ -23,6 +25,8 @@ public:
     const std::vector<TControl *> &Controls() const { return m_controls; }
     void insertControl(TControl *control);
     void removeControl(TControl *control);
+    // The windowed child whose widget is widget or holds it; nullptr where there is none.
+    TWinControl *windowedChildHolding(const QWidget *widget) const;
 
     bool readProperty(const DfmProperty &property) override;
 

@@ -276,11 +276,6 @@ void TRadioButton::updatePalette()
 
 void TRadioButton::updateText()
 {
-    // Right-to-left reading without mirroring: an embedding lets the bidirectional
-    // rules place the neutral characters at the caption's ends, while the layout
-    // stays left to right.
-    if (UseRightToLeftReading() && !UseRightToLeftAlignment())
-        setText(QChar(0x202B) + m_caption + QChar(0x202C));
-    else
-        setText(m_caption);
+    // Mirrored, the button lays its caption out right to left itself.
+    setText(UseRightToLeftAlignment() ? m_caption : textInReadingOrder(m_caption));
 }

@@ -92,7 +92,7 @@ TGraphicControl *ButtonKeys::defaultButton() const
 {
     const std::vector<TControl *> &controls = m_window.Controls();
     for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
-        auto *button = dynamic_cast<TGraphicControl *>(*control);
+        TGraphicControl *button = (*control)->asPainted();
         if (button && button->isPressable() && button->Default && m_isShowing(*button))
             return button;
     }

@@ -23,13 +23,13 @@ std::vector<TControl *> FocusOrder::stops() const
     std::vector<TControl *> windowed;
     std::vector<TControl *> painted;
     for (TControl *control : m_window.Controls()) {
-        if (dynamic_cast<TWinControl *>(control))
+        if (control->asWindowed())
             windowed.push_back(control);
-        else if (auto *graphic = dynamic_cast<TGraphicControl *>(control); graphic && m_isPaintedStop && m_isPaintedStop(*graphic))
+        else if (const TGraphicControl *graphic = control->asPainted(); graphic && m_isPaintedStop && m_isPaintedStop(*graphic))
             painted.push_back(control);
     }
     std::stable_sort(windowed.begin(), windowed.end(), [](const TControl *a, const TControl *b) {
-        return static_cast<const TWinControl *>(a)->TabOrder < static_cast<const TWinControl *>(b)->TabOrder;
+        return a->asWindowed()->TabOrder < b->asWindowed()->TabOrder;
     });
     windowed.insert(windowed.end(), painted.begin(), painted.end());
     return windowed;
@@ -39,7 +39,7 @@ bool FocusOrder::canTakeFocus(TControl *stop) const
 {
     if (!stop->Visible())
         return false;
-    if (auto *windowed = dynamic_cast<TWinControl *>(stop))
+    if (TWinControl *windowed = stop->asWindowed())
         return windowed->widget()->isEnabled() && windowed->TabStop;
     return m_window.widget()->isEnabled();
 }
@@ -69,20 +69,15 @@ TControl *FocusOrder::current() const
         const bool held = std::find(controls.begin(), controls.end(), m_paintedFocus) != controls.end();
         return held ? m_paintedFocus : nullptr;
     }
-    for (TControl *control : m_window.Controls()) {
-        auto *windowed = dynamic_cast<TWinControl *>(control);
-        if (windowed && (windowed->widget() == focused || windowed->widget()->isAncestorOf(focused)))
-            return windowed;
-    }
-    return nullptr;
+    return m_window.windowedChildHolding(focused);
 }
 
 void FocusOrder::focus(TControl *stop, Qt::FocusReason reason)
 {
-    if (auto *windowed = dynamic_cast<TWinControl *>(stop)) {
+    if (TWinControl *windowed = stop->asWindowed()) {
         m_paintedFocus = nullptr;
         windowed->widget()->setFocus(reason);
-    } else if (auto *painted = dynamic_cast<TGraphicControl *>(stop)) {
+    } else if (TGraphicControl *painted = stop->asPainted()) {
         // The window repaints the focus rectangle where it was and where it goes.
         if (m_paintedFocus && m_paintedFocus != painted)
             m_window.widget()->update(m_paintedFocus->BoundsRect());
@@ -106,8 +101,8 @@ void FocusOrder::advance(bool forward)
         return;
     }
     TControl *target = next(current(), forward);
-    for (std::size_t i = 0; target && dynamic_cast<TGraphicControl *>(target) && i < m_window.Controls().size(); ++i)
+    for (std::size_t i = 0; target && target->asPainted() && i < m_window.Controls().size(); ++i)
         target = next(target, forward);
-    if (target && !dynamic_cast<TGraphicControl *>(target))
+    if (target && !target->asPainted())
         focus(target, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }

@@ -23,19 +23,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// The title's text for the reading order: a right-to-left embedding lets the
-// bidirectional rules place the neutral characters at its ends.
-QString titleText(const QString &caption, bool rightToLeft)
-{
-    if (!rightToLeft)
-        return caption;
-    return QChar(0x202B) + caption + QChar(0x202C);
-}
-
-} // namespace
-
 TForm::TForm(QWidget *owner)
     : QWidget(owner, Qt::Window)
     , m_systemIsRightToLeft(QLocale::system().textDirection() == Qt::RightToLeft)
@@ -196,9 +183,8 @@ TComponent *TForm::insertComponent(std::unique_ptr<TComponent> component)
 {
     TComponent *inserted = component.get();
     m_components.push_back(inserted);
-    auto *control = dynamic_cast<TControl *>(inserted);
-    auto *windowed = dynamic_cast<TWinControl *>(inserted);
-    if (windowed) {
+    TControl *control = inserted->asControl();
+    if (TWinControl *windowed = control ? control->asWindowed() : nullptr) {
         // Reparenting may hide the widget; the control's own state says what it shows.
         const bool visible = windowed->Visible();
         QWidget *widget = windowed->widget();
@@ -230,19 +216,19 @@ void TForm::destroyComponent(TComponent *component)
     if (found == m_components.end())
         return;
     m_components.erase(found);
-    if (auto *control = dynamic_cast<TControl *>(component)) {
+    if (TControl *control = component->asControl()) {
         if (m_stored)
             std::erase_if(m_stored->controls, [control](const StoredControl &stored) { return stored.control == control; });
         m_mouse.forget(control);
         m_keys.forget(control);
         m_hints->cancel();
         removeControl(control);
-        if (auto *graphic = dynamic_cast<TGraphicControl *>(control))
+        if (TGraphicControl *graphic = control->asPainted())
             graphic->invalidate();
-    }
-    if (auto *windowed = dynamic_cast<TWinControl *>(component)) {
-        delete windowed->widget();
-        return;
+        if (TWinControl *windowed = control->asWindowed()) {
+            delete windowed->widget();
+            return;
+        }
     }
     m_owned.erase(std::find_if(m_owned.begin(), m_owned.end(),
                                [component](const std::unique_ptr<TComponent> &owned) { return owned.get() == component; }));
@@ -254,7 +240,7 @@ TControl *TForm::controlAt(const QPoint &pos) const
         return nullptr;
     const std::vector<TControl *> &controls = Controls();
     const auto found = std::find_if(controls.rbegin(), controls.rend(), [&pos](const TControl *control) {
-        return dynamic_cast<const TGraphicControl *>(control) && control->Visible() && control->BoundsRect().contains(pos);
+        return control->asPainted() && control->Visible() && control->BoundsRect().contains(pos);
     });
     return found == controls.rend() ? nullptr : *found;
 }
@@ -262,13 +248,8 @@ TControl *TForm::controlAt(const QPoint &pos) const
 bool TForm::isShowing(const TGraphicControl *control) const
 {
     const std::vector<TControl *> &controls = Controls();
-    const auto found = std::find(controls.begin(), controls.end(), control);
-    if (found == controls.end() || !control->Visible())
-        return false;
-    return std::none_of(found + 1, controls.end(), [control](const TControl *above) {
-        const auto *cover = dynamic_cast<const TGraphicControl *>(above);
-        return cover && cover->Visible() && cover->isOpaque() && cover->BoundsRect().contains(control->BoundsRect());
-    });
+    const bool ours = std::find(controls.begin(), controls.end(), control) != controls.end();
+    return ours && control->Visible() && !control->isCovered();
 }
 
 std::vector<TFieldAddress> TForm::FieldAddresses()
@@ -411,7 +392,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         m_hints->cancel();
         m_keyboardUsed = true;
-        if (auto *control = dynamic_cast<TWinControl *>(watched);
+        if (TWinControl *control = windowedChildHolding(qobject_cast<const QWidget *>(watched));
             control && m_keys.windowedKeyDown(*static_cast<QKeyEvent *>(event), *control))
             return true;
         break;
@@ -430,7 +411,8 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 
 TGraphicControl *TForm::focusedPaintedControl() const
 {
-    return hasFocus() ? dynamic_cast<TGraphicControl *>(m_focusOrder.current()) : nullptr;
+    TControl *focused = hasFocus() ? m_focusOrder.current() : nullptr;
+    return focused ? focused->asPainted() : nullptr;
 }
 
 void TForm::paintEvent(QPaintEvent *event)
@@ -555,8 +537,7 @@ void TForm::colorChanged()
     // is not repainted for the form's; those that follow it repaint themselves.
     QRegion changed(0, 0, width(), height());
     for (TControl *control : Controls()) {
-        if (auto *windowed = dynamic_cast<TWinControl *>(control);
-            windowed && windowed->Visible() && !windowed->ParentColor())
+        if (const TWinControl *windowed = control->asWindowed(); windowed && windowed->Visible() && !windowed->ParentColor())
             changed -= windowed->BoundsRect();
     }
     update(changed);
@@ -618,5 +599,5 @@ void TForm::showOpacityAgain()
 
 void TForm::updateTitle()
 {
-    setWindowTitle(titleText(m_caption, UseRightToLeftReading()));
+    setWindowTitle(textInReadingOrder(m_caption));
 }
