@@ -47,7 +47,7 @@ public:
     {
     }
 
-    std::optional<TValueRange> valueRange() const override { return TValueRange{10, 30, 15}; }
+    std::optional<ValueRange> valueRange() const override { return ValueRange{10, 30, 15}; }
     std::optional<QString> shownText() const override { return QStringLiteral("a quarter"); }
 };
 
@@ -72,8 +72,8 @@ protected:
     template<class Control>
     Control *insert(std::unique_ptr<Control> control)
     {
-        control->setBounds(100, 100, 40, 40);
-        return static_cast<Control *>(form.insertComponent(std::move(control)));
+        control->SetBounds(100, 100, 40, 40);
+        return static_cast<Control *>(form.InsertComponent(std::move(control)));
     }
 
     TMemo *memo() { return dynamic_cast<TMemo *>(form.FindComponent(QStringLiteral("Memo"))); }
@@ -110,8 +110,8 @@ TEST_P(DefaultButtonTest, ReturnInAWindowedControlPressesTheDefaultThatShows)
     lower->Default = row.lowerDefault;
     upper->Default = row.upperDefault;
     upper->setVisible(row.upperVisible);
-    auto *option = static_cast<TRadioButton *>(form.insertComponent(std::make_unique<TRadioButton>()));
-    option->setBounds(0, 40, 300, 20);
+    auto *option = static_cast<TRadioButton *>(form.InsertComponent(std::make_unique<TRadioButton>()));
+    option->SetBounds(0, 40, 300, 20);
     showAndActivate(form);
     memo()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(memo(), Qt::Key_Return);

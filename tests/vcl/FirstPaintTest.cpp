@@ -12,7 +12,7 @@ class FirstPaintForm : public TestForm
 public:
     FirstPaintForm()
     {
-        setBounds(100, 100, 200, 150);
+        SetBounds(100, 100, 200, 150);
         OnActivate = [this](TObject *) { m_activated = true; };
     }
 

@@ -77,12 +77,12 @@ public:
 
     FocusForm() { readForm(*this, ::layout(focusLayout)); }
 
-    std::vector<TFieldAddress> FieldAddresses() override
+    std::vector<PublishedField> publishedFields() override
     {
         return {{"Memo1", Memo1}, {"Memo2", Memo2}, {"Memo3", Memo3}, {"rb1", rb1}, {"rb2", rb2}};
     }
 
-    std::vector<TMethodAddress> MethodAddresses() override { return {{"FormActivate", this, &FocusForm::FormActivate}}; }
+    std::vector<PublishedMethod> publishedMethods() override { return {{"FormActivate", this, &FocusForm::FormActivate}}; }
 
     void FormActivate(TObject *) { activations << focusedName(); }
 
@@ -164,9 +164,9 @@ TEST(FocusOrderTest, PaintedControlMadeAStopTakesItsTurn)
 {
     FocusForm form;
     auto *face = dynamic_cast<RecordingControl *>(
-        form.insertComponent(std::make_unique<RecordingControl>(clBlack, QRect(0, 175, 20, 20))));
+        form.InsertComponent(std::make_unique<RecordingControl>(clBlack, QRect(0, 175, 20, 20))));
     auto *hidden = dynamic_cast<RecordingControl *>(
-        form.insertComponent(std::make_unique<RecordingControl>(clWhite, QRect(30, 175, 20, 20))));
+        form.InsertComponent(std::make_unique<RecordingControl>(clWhite, QRect(30, 175, 20, 20))));
     hidden->setVisible(false);
     form.focusOrder().setPaintedStops([](const TGraphicControl &) { return true; });
     showAndActivate(form);
@@ -207,9 +207,9 @@ TEST(FocusOrderTest, TheFocusRingLeavesOnePaintedStopForTheNext)
 {
     FocusForm form;
     auto *first = dynamic_cast<RecordingControl *>(
-        form.insertComponent(std::make_unique<RecordingControl>(clMaroon, QRect(0, 175, 20, 20))));
+        form.InsertComponent(std::make_unique<RecordingControl>(clMaroon, QRect(0, 175, 20, 20))));
     auto *second = dynamic_cast<RecordingControl *>(
-        form.insertComponent(std::make_unique<RecordingControl>(clMaroon, QRect(30, 175, 20, 20))));
+        form.InsertComponent(std::make_unique<RecordingControl>(clMaroon, QRect(30, 175, 20, 20))));
     form.focusOrder().setPaintedStops([](const TGraphicControl &) { return true; });
     showAndActivate(form);
     const QRgb maroon = qRgb(128, 0, 0);
@@ -234,7 +234,7 @@ TEST(FocusOrderTest, FocusOfAHiddenControlGoesOnToAWindowedStop)
 {
     FocusForm form;
     auto *face = dynamic_cast<RecordingControl *>(
-        form.insertComponent(std::make_unique<RecordingControl>(clBlack, QRect(0, 175, 20, 20))));
+        form.InsertComponent(std::make_unique<RecordingControl>(clBlack, QRect(0, 175, 20, 20))));
     form.focusOrder().setPaintedStops([](const TGraphicControl &) { return true; });
     form.Memo2->setVisible(false);
     showAndActivate(form);

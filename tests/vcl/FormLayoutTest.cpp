@@ -213,8 +213,8 @@ TEST(FormColorTest, TheColourItAlreadyHasRepaintsNothing)
 {
     CountingForm form;
     form.setClientSize(200, 100);
-    auto *radio = dynamic_cast<CountingRadioButton *>(form.insertComponent(std::make_unique<CountingRadioButton>()));
-    radio->setBounds(10, 10, 100, 20);
+    auto *radio = dynamic_cast<CountingRadioButton *>(form.InsertComponent(std::make_unique<CountingRadioButton>()));
+    radio->SetBounds(10, 10, 100, 20);
     form.setColor(clMaroon);
     showAndActivate(form);
     ASSERT_TRUE(waitFor([&] { return form.paints > 0 && radio->paints > 0; }));
@@ -238,10 +238,10 @@ TEST(FormPaintTest, PaintsVisibleControlsInCreationOrderEachClippedToItsRectangl
     form.setClientSize(200, 100);
     form.setColor(clWhite);
     auto *lower = dynamic_cast<RecordingControl *>(
-        form.insertComponent(std::make_unique<RecordingControl>(clRed, QRect(10, 10, 40, 40))));
+        form.InsertComponent(std::make_unique<RecordingControl>(clRed, QRect(10, 10, 40, 40))));
     auto *upper = dynamic_cast<RecordingControl *>(
-        form.insertComponent(std::make_unique<RecordingControl>(clBlack, QRect(30, 30, 40, 40))));
-    form.insertComponent(std::make_unique<RecordingControl>(clMaroon, QRect(120, 10, 40, 40)))->Name = "hidden";
+        form.InsertComponent(std::make_unique<RecordingControl>(clBlack, QRect(30, 30, 40, 40))));
+    form.InsertComponent(std::make_unique<RecordingControl>(clMaroon, QRect(120, 10, 40, 40)))->Name = "hidden";
     dynamic_cast<TControl *>(form.FindComponent(QStringLiteral("hidden")))->setVisible(false);
     showAndActivate(form);
 
@@ -276,7 +276,7 @@ class FormShowingTest : public testing::TestWithParam<CoverCase>
 std::unique_ptr<TGraphicControl> face(QRect bounds, bool visible)
 {
     auto button = std::make_unique<TSpeedButton>();
-    button->setBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    button->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     button->setVisible(visible);
     return button;
 }
@@ -288,8 +288,8 @@ TEST_P(FormShowingTest, OnlyAnOpaqueCoverHidesAControl)
     TestForm form;
     form.setClientSize(200, 100);
     const QRect under(10, 10, 40, 40);
-    auto *lower = dynamic_cast<RecordingControl *>(form.insertComponent(std::make_unique<RecordingControl>(clRed, under)));
-    form.insertComponent(GetParam().make(under));
+    auto *lower = dynamic_cast<RecordingControl *>(form.InsertComponent(std::make_unique<RecordingControl>(clRed, under)));
+    form.InsertComponent(GetParam().make(under));
     EXPECT_EQ(form.isShowing(lower), GetParam().shows);
 }
 

@@ -19,9 +19,9 @@ public:
     TRadioButton *rb1 = nullptr;
     QStringList calls;
 
-    std::vector<TFieldAddress> FieldAddresses() override { return {{"Memo1", Memo1}, {"rb1", rb1}}; }
+    std::vector<PublishedField> publishedFields() override { return {{"Memo1", Memo1}, {"rb1", rb1}}; }
 
-    std::vector<TMethodAddress> MethodAddresses() override
+    std::vector<PublishedMethod> publishedMethods() override
     {
         return {{"FormActivate", this, &BoundForm::FormActivate},
                 {"rb1Click", this, &BoundForm::rb1Click},
@@ -213,9 +213,9 @@ public:
     // At each activation: whether Memo2 existed and the focus went to Memo1.
     std::vector<std::pair<bool, bool>> activations;
 
-    std::vector<TFieldAddress> FieldAddresses() override { return {{"Memo1", Memo1}, {"Memo2", Memo2}}; }
+    std::vector<PublishedField> publishedFields() override { return {{"Memo1", Memo1}, {"Memo2", Memo2}}; }
 
-    std::vector<TMethodAddress> MethodAddresses() override { return {{"FormActivate", this, &ActivatedForm::FormActivate}}; }
+    std::vector<PublishedMethod> publishedMethods() override { return {{"FormActivate", this, &ActivatedForm::FormActivate}}; }
 
     void FormActivate(TObject *) { activations.emplace_back(Memo2 != nullptr, Memo1 && focusWidget() == Memo1); }
 

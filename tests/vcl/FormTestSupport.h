@@ -69,7 +69,7 @@ public:
     RecordingControl(TColor color, QRect bounds)
     {
         setColor(color);
-        setBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+        SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     }
 
     void paint(QPainter &painter) override

@@ -41,12 +41,12 @@ protected:
     {
         form.setClientSize(760, 240);
         form.setColor(clWhite);
-        button = static_cast<TSpeedButton *>(form.insertComponent(std::make_unique<TSpeedButton>()));
-        button->setBounds(17, 9, 91, 99);
+        button = static_cast<TSpeedButton *>(form.InsertComponent(std::make_unique<TSpeedButton>()));
+        button->SetBounds(17, 9, 91, 99);
         button->setTransparent(false);
         button->setGlyph(codedGlyph());
-        gauge = static_cast<TGauge *>(form.insertComponent(std::make_unique<TGauge>()));
-        gauge->setBounds(33, 141, 625, 60);
+        gauge = static_cast<TGauge *>(form.InsertComponent(std::make_unique<TGauge>()));
+        gauge->SetBounds(33, 141, 625, 60);
         TFont font;
         font.Name = QStringLiteral("Arial");
         font.Height = -20;

@@ -26,7 +26,7 @@ struct Fixture
         : hints(&host, pause, display)
     {
         for (auto &[face, text] : {std::pair{&exitFace, exitHint}, std::pair{&answerFace, answerHint}}) {
-            face->setBounds(20, 20, 73, 81);
+            face->SetBounds(20, 20, 73, 81);
             face->Hint = text;
             face->ShowHint = true;
             face->ParentShowHint = false;

@@ -20,12 +20,12 @@ public:
     RecordingControl *upper = add(clBlack, QRect(10, 10, 50, 50));
     RecordingControl *beside = add(clWhite, QRect(100, 10, 50, 50));
     RecordingControl *covered = add(clMaroon, QRect(170, 10, 50, 50));
-    TMemo *memo = dynamic_cast<TMemo *>(insertComponent(std::make_unique<TMemo>()));
+    TMemo *memo = dynamic_cast<TMemo *>(InsertComponent(std::make_unique<TMemo>()));
 
     RouterForm()
     {
         setClientSize(300, 200);
-        memo->setBounds(200, 0, 100, 80);
+        memo->SetBounds(200, 0, 100, 80);
     }
 
     // Hides the upper control at its press, as the answer face's handler does.
@@ -37,7 +37,7 @@ public:
 private:
     RecordingControl *add(TColor color, QRect bounds)
     {
-        return dynamic_cast<RecordingControl *>(insertComponent(std::make_unique<RecordingControl>(color, bounds)));
+        return dynamic_cast<RecordingControl *>(InsertComponent(std::make_unique<RecordingControl>(color, bounds)));
     }
 };
 

@@ -15,7 +15,7 @@ PaintHost::PaintHost(int width, int height)
 
 void PaintHost::add(TGraphicControl &control)
 {
-    insertControl(&control);
+    InsertControl(&control);
 }
 
 void PaintHost::flushPaints()

@@ -51,7 +51,7 @@ void PrintTo(const Cover &cover, std::ostream *os)
 std::unique_ptr<TGraphicControl> button(QRect bounds, bool visible = true)
 {
     auto face = std::make_unique<TSpeedButton>();
-    face->setBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    face->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     face->setVisible(visible);
     return face;
 }
@@ -62,7 +62,7 @@ std::unique_ptr<TGraphicControl> seeThroughLabel()
     label->setAutoSize(false);
     label->setTransparent(true);
     label->setCaption(QStringLiteral(" "));
-    label->setBounds(lowerBounds.x() - 5, lowerBounds.y() - 5, lowerBounds.width() + 10, lowerBounds.height() + 10);
+    label->SetBounds(lowerBounds.x() - 5, lowerBounds.y() - 5, lowerBounds.width() + 10, lowerBounds.height() + 10);
     return label;
 }
 
@@ -74,7 +74,7 @@ TEST_P(PaintedChildrenTest, OnlyAnOpaqueCoverHidesWhatLiesWhollyUnderIt)
 {
     PaintHost host;
     CountingControl lower;
-    lower.setBounds(lowerBounds.x(), lowerBounds.y(), lowerBounds.width(), lowerBounds.height());
+    lower.SetBounds(lowerBounds.x(), lowerBounds.y(), lowerBounds.width(), lowerBounds.height());
     host.add(lower);
     const std::unique_ptr<TGraphicControl> cover = GetParam().make();
     host.add(*cover);

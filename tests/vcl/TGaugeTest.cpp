@@ -30,7 +30,7 @@ struct Fixture
 {
     Fixture()
     {
-        gauge.setBounds(32, 20, 625, 60);
+        gauge.SetBounds(32, 20, 625, 60);
         gauge.setColor(clRed);
         gauge.setFont(gaugeFont());
         gauge.setMaxValue(110);
@@ -63,7 +63,7 @@ TEST(TGaugeValue, PercentageAndBarEndOfEveryScore)
 TEST(TGaugeValue, EmptyScaleShowsNothingDone)
 {
     TGauge gauge;
-    gauge.setBounds(0, 0, 100, 20);
+    gauge.SetBounds(0, 0, 100, 20);
     gauge.setMaxValue(0);
     gauge.setProgress(5);
     EXPECT_EQ(gauge.Progress(), 0);
@@ -198,7 +198,7 @@ TEST(TGaugeProperties, OnlyTheHorizontalBarIsDrawn)
 TEST(TGaugeProperties, WithoutABorderTheBarSpansTheWholeGauge)
 {
     TGauge gauge;
-    gauge.setBounds(0, 0, 625, 60);
+    gauge.SetBounds(0, 0, 625, 60);
     DfmProperty border{QStringLiteral("BorderStyle"), {}, 3};
     border.value.kind = DfmValue::Kind::Identifier;
     border.value.text = QStringLiteral("bsNone");

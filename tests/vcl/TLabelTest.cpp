@@ -55,7 +55,7 @@ DfmValue set(const QStringList &items)
 TEST(TLabelSize, FollowsItsTextAndFontKeepingTheLeftEdge)
 {
     TLabel label;
-    label.setBounds(24, 480, 5, 5);
+    label.SetBounds(24, 480, 5, 5);
     label.setFont(addressFont());
     const QString caption = QStringLiteral(" www.example.com/test");
     label.setCaption(caption);
@@ -103,7 +103,7 @@ TEST(TLabelSize, WithoutAutoSizeKeepsItsSize)
 {
     TLabel label;
     label.setAutoSize(false);
-    label.setBounds(1, 2, 30, 40);
+    label.SetBounds(1, 2, 30, 40);
     label.setFont(addressFont());
     label.setCaption(QStringLiteral("a much longer text than thirty pixels"));
     EXPECT_EQ(label.BoundsRect(), QRect(1, 2, 30, 40));
@@ -112,10 +112,10 @@ TEST(TLabelSize, WithoutAutoSizeKeepsItsSize)
 TEST(TLabelSize, ScalingScalesTheFontAndResizesToTheText)
 {
     TLabel label;
-    label.setBounds(24, 480, 209, 19);
+    label.SetBounds(24, 480, 209, 19);
     label.setFont(addressFont());
     label.setCaption(QStringLiteral(" www.example.com/test"));
-    label.scaleBy(13, 12);
+    label.ScaleBy(13, 12);
     TFont scaled = addressFont();
     scaled.Height = -17; // 16 * 13 / 12 = 17.33
     EXPECT_EQ(label.Font().Height, -17);
@@ -141,7 +141,7 @@ TEST(TLabelDrawing, OpaqueInItsOwnColourWithBlackTextForNoColour)
 {
     PaintHost host(400, 100);
     TLabel label;
-    label.setBounds(10, 10, 0, 0);
+    label.SetBounds(10, 10, 0, 0);
     label.setColor(clMaroon);
     label.setFont(addressFont());
     label.setCaption(QStringLiteral(" www.example.com/test"));
@@ -174,7 +174,7 @@ std::pair<int, int> inkColumns(TBiDiMode mode)
 {
     PaintHost host(400, 100);
     TLabel label;
-    label.setBounds(0, 0, 0, 0);
+    label.SetBounds(0, 0, 0, 0);
     label.setFont(addressFont());
     label.setCaption(QStringLiteral("   www.example.com/test"));
     host.add(label);
@@ -208,7 +208,7 @@ TEST(TLabelDrawing, TransparentLeavesWhatLiesBeneath)
 {
     PaintHost host(400, 100);
     TLabel label;
-    label.setBounds(10, 10, 0, 0);
+    label.SetBounds(10, 10, 0, 0);
     label.setTransparent(true);
     label.setColor(clMaroon);
     label.setCaption(QStringLiteral("  "));

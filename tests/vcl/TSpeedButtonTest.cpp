@@ -50,7 +50,7 @@ struct Fixture
 {
     Fixture()
     {
-        button.setBounds(buttonLeft, buttonTop, 73, 81);
+        button.SetBounds(buttonLeft, buttonTop, 73, 81);
         host.add(button);
     }
 
@@ -322,7 +322,7 @@ TEST(TSpeedButtonMouse, PressesMovesAndReleases)
     };
     for (const Case &c : cases) {
         TSpeedButton button;
-        button.setBounds(0, 0, 73, 81);
+        button.SetBounds(0, 0, 73, 81);
         Recorder recorder(button);
         for (const Message &message : c.messages)
             send(button, message);
@@ -363,7 +363,7 @@ TEST(TSpeedButtonMouse, HiddenWhilePressedItIsNeverSeenDown)
 TEST(TSpeedButtonMouse, FailingReleaseHandlerStillBringsTheButtonUpWithoutAClick)
 {
     TSpeedButton button;
-    button.setBounds(0, 0, 73, 81);
+    button.SetBounds(0, 0, 73, 81);
     int clicks = 0;
     button.OnClick = [&](TObject *) { ++clicks; };
     button.OnMouseUp = [](TObject *, TMouseButton, TShiftState, int, int) {

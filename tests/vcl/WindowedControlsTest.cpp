@@ -31,8 +31,8 @@ public:
     {
         setClientSize(200, 100);
         for (int i = 0; i < int(options.size()); ++i) {
-            options[i] = dynamic_cast<TRadioButton *>(insertComponent(std::make_unique<TRadioButton>()));
-            options[i]->setBounds(0, i * 30, 200, 20);
+            options[i] = dynamic_cast<TRadioButton *>(InsertComponent(std::make_unique<TRadioButton>()));
+            options[i]->SetBounds(0, i * 30, 200, 20);
             options[i]->setCaption(QStringLiteral("rb%1").arg(i + 1));
         }
     }
@@ -119,8 +119,8 @@ TEST(RadioButtonTest, CaptionIsDrawnInTheOptionsOwnFont)
 TEST(MemoTest, SettingTheTextReplacesEveryLineAndNeverShowsScrollBars)
 {
     TestForm form;
-    auto *memo = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
-    memo->setBounds(0, 0, 120, 40);
+    auto *memo = dynamic_cast<TMemo *>(form.InsertComponent(std::make_unique<TMemo>()));
+    memo->SetBounds(0, 0, 120, 40);
     memo->setLines({QStringLiteral("Me"), QStringLiteral("m"), QStringLiteral("o3")});
     showAndActivate(form);
 
@@ -145,8 +145,8 @@ double lineCentreOffset(const TMemo &memo, const QTextBlock &block)
 TEST(MemoTest, CentringHoldsForTypedLines)
 {
     TestForm form;
-    auto *memo = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
-    memo->setBounds(0, 0, 200, 80);
+    auto *memo = dynamic_cast<TMemo *>(form.InsertComponent(std::make_unique<TMemo>()));
+    memo->SetBounds(0, 0, 200, 80);
     memo->setAlignment(TAlignment::taCenter);
     memo->setText(QStringLiteral("Memo1"));
     showAndActivate(form);
@@ -178,10 +178,10 @@ int pixelsOf(const QImage &image, const QColor &color)
 TEST(MemoTest, SelectionShowsOnlyWhileTheBoxHasTheFocus)
 {
     TestForm form;
-    auto *memo = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
-    auto *other = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
-    memo->setBounds(0, 0, 200, 40);
-    other->setBounds(0, 50, 200, 40);
+    auto *memo = dynamic_cast<TMemo *>(form.InsertComponent(std::make_unique<TMemo>()));
+    auto *other = dynamic_cast<TMemo *>(form.InsertComponent(std::make_unique<TMemo>()));
+    memo->SetBounds(0, 0, 200, 40);
+    other->SetBounds(0, 50, 200, 40);
     memo->setText(QStringLiteral("selected text"));
     showAndActivate(form);
     const QColor highlight = memo->palette().color(QPalette::Active, QPalette::Highlight);
@@ -203,8 +203,8 @@ protected:
 
     void SetUp() override
     {
-        memo = dynamic_cast<TMemo *>(form.insertComponent(std::make_unique<TMemo>()));
-        memo->setBounds(0, 0, 200, 80);
+        memo = dynamic_cast<TMemo *>(form.InsertComponent(std::make_unique<TMemo>()));
+        memo->SetBounds(0, 0, 200, 80);
         memo->setText(QStringLiteral("Memo1"));
         showAndActivate(form);
         memo->setFocus();

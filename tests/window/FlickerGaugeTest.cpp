@@ -621,7 +621,7 @@ protected:
         refused->setEnabled(false);
         refused->setInterval(stored->Interval());
         refused->setOnTimer(stored->OnTimer());
-        form().Timer1 = static_cast<TTimer *>(form().insertComponent(std::move(refused)));
+        form().Timer1 = static_cast<TTimer *>(form().InsertComponent(std::move(refused)));
         form().destroyComponent(stored);
         m_title = Application->Title();
         Application->setTitle(QStringLiteral("Жуткомер!"));

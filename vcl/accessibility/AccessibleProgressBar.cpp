@@ -4,7 +4,7 @@
 
 namespace {
 
-std::optional<TValueRange> rangeOf(const TGraphicControl *control)
+std::optional<ValueRange> rangeOf(const TGraphicControl *control)
 {
     return control ? control->valueRange() : std::nullopt;
 }
@@ -35,7 +35,7 @@ void *AccessibleProgressBar::interface_cast(QAccessible::InterfaceType type)
 
 QVariant AccessibleProgressBar::currentValue() const
 {
-    const std::optional<TValueRange> range = rangeOf(control());
+    const std::optional<ValueRange> range = rangeOf(control());
     return range ? QVariant(range->position - range->minimum) : QVariant();
 }
 
@@ -46,7 +46,7 @@ void AccessibleProgressBar::setCurrentValue(const QVariant &)
 
 QVariant AccessibleProgressBar::maximumValue() const
 {
-    const std::optional<TValueRange> range = rangeOf(control());
+    const std::optional<ValueRange> range = rangeOf(control());
     return range ? QVariant(range->maximum - range->minimum) : QVariant();
 }
 

@@ -13,7 +13,7 @@ void TControl::setParent(TWinControl *parent)
     setBiDiMode(parent->BiDiMode());
 }
 
-void TControl::setBounds(int left, int top, int width, int height)
+void TControl::SetBounds(int left, int top, int width, int height)
 {
     const QRect bounds(left, top, width, height);
     if (bounds == m_bounds)
@@ -100,13 +100,13 @@ int TControl::scaleValue(int value, int multiplier, int divider)
     return static_cast<int>(product < 0 ? -magnitude : magnitude);
 }
 
-void TControl::scaleBy(int multiplier, int divider)
+void TControl::ScaleBy(int multiplier, int divider)
 {
     const int left = scaleValue(m_bounds.left(), multiplier, divider);
     const int top = scaleValue(m_bounds.top(), multiplier, divider);
     const int right = scaleValue(m_bounds.left() + m_bounds.width(), multiplier, divider);
     const int bottom = scaleValue(m_bounds.top() + m_bounds.height(), multiplier, divider);
-    setBounds(left, top, right - left, bottom - top);
+    SetBounds(left, top, right - left, bottom - top);
     if (!m_parentFont && m_font.Height != 0) {
         m_font.Height = scaleValue(m_font.Height, multiplier, divider);
         fontChanged();
@@ -140,13 +140,13 @@ bool TControl::readProperty(const DfmProperty &property)
     using namespace PropertyValue;
     const QString &name = property.name;
     if (name == QLatin1String("Left"))
-        setBounds(toInteger(property), Top(), Width(), Height());
+        SetBounds(toInteger(property), Top(), Width(), Height());
     else if (name == QLatin1String("Top"))
-        setBounds(Left(), toInteger(property), Width(), Height());
+        SetBounds(Left(), toInteger(property), Width(), Height());
     else if (name == QLatin1String("Width"))
-        setBounds(Left(), Top(), toInteger(property), Height());
+        SetBounds(Left(), Top(), toInteger(property), Height());
     else if (name == QLatin1String("Height"))
-        setBounds(Left(), Top(), Width(), toInteger(property));
+        SetBounds(Left(), Top(), Width(), toInteger(property));
     else if (name == QLatin1String("Visible"))
         setVisible(toBoolean(property));
     else if (name == QLatin1String("Color"))

@@ -34,7 +34,7 @@ public:
     int Width() const { return m_bounds.width(); }
     int Height() const { return m_bounds.height(); }
     QRect BoundsRect() const { return m_bounds; }
-    void setBounds(int left, int top, int width, int height);
+    void SetBounds(int left, int top, int width, int height);
 
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
@@ -73,7 +73,7 @@ public:
 
     // Edges, and the font unless it is the parent's, times multiplier / divider,
     // rounded to the nearest whole pixel (a half rounds up).
-    virtual void scaleBy(int multiplier, int divider);
+    virtual void ScaleBy(int multiplier, int divider);
 
     // Mouse messages as the parent routes them; X and Y are relative to the control.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-void TGraphicControl::invalidate()
+void TGraphicControl::Invalidate()
 {
     if (Parent())
         Parent()->widget()->update(BoundsRect());
@@ -53,20 +53,20 @@ void TGraphicControl::boundsChanged()
     if (Parent())
         Parent()->widget()->update(m_paintedBounds);
     m_paintedBounds = BoundsRect();
-    invalidate();
+    Invalidate();
 }
 
 void TGraphicControl::visibleChanged()
 {
-    invalidate();
+    Invalidate();
 }
 
 void TGraphicControl::colorChanged()
 {
-    invalidate();
+    Invalidate();
 }
 
 void TGraphicControl::fontChanged()
 {
-    invalidate();
+    Invalidate();
 }

@@ -11,7 +11,7 @@ class QRegion;
 class TWinControl;
 
 // A value on a scale, from minimum to maximum.
-struct TValueRange
+struct ValueRange
 {
     int minimum;
     int maximum;
@@ -42,7 +42,7 @@ public:
     // Whether it can hold the focus; its window holds Qt's focus for it.
     virtual bool acceptsFocus() const { return false; }
     // A value it shows on a scale, read only.
-    virtual std::optional<TValueRange> valueRange() const { return std::nullopt; }
+    virtual std::optional<ValueRange> valueRange() const { return std::nullopt; }
     // The text it shows, such as a label's caption; none where it shows none.
     virtual std::optional<QString> shownText() const { return std::nullopt; }
 
@@ -57,7 +57,7 @@ public:
     virtual void paint(QPainter &painter) = 0;
 
     // Asks the parent to repaint the control's rectangle from the event loop.
-    void invalidate();
+    void Invalidate();
 
     // Whether paint() covers every pixel of the control's rectangle.
     virtual bool isOpaque() const { return false; }

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-void TWinControl::insertControl(TControl *control)
+void TWinControl::InsertControl(TControl *control)
 {
     m_controls.push_back(control);
     control->setParent(this);
 }
 
-void TWinControl::removeControl(TControl *control)
+void TWinControl::RemoveControl(TControl *control)
 {
     m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
 }

@@ -23,8 +23,8 @@ public:
 
     // Children in creation order; owned elsewhere (Qt parents own the windowed ones).
     const std::vector<TControl *> &Controls() const { return m_controls; }
-    void insertControl(TControl *control);
-    void removeControl(TControl *control);
+    void InsertControl(TControl *control);
+    void RemoveControl(TControl *control);
     // The windowed child whose widget is widget or holds it; nullptr where there is none.
     TWinControl *windowedChildHolding(const QWidget *widget) const;
 

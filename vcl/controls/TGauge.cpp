@@ -14,7 +14,7 @@ void TGauge::setMinValue(int value)
         return;
     m_minValue = value;
     m_progress = std::max(m_progress, value);
-    invalidate();
+    Invalidate();
 }
 
 void TGauge::setMaxValue(int value)
@@ -23,7 +23,7 @@ void TGauge::setMaxValue(int value)
         return;
     m_maxValue = value;
     m_progress = std::min(m_progress, value);
-    invalidate();
+    Invalidate();
 }
 
 void TGauge::setProgress(int value)
@@ -34,7 +34,7 @@ void TGauge::setProgress(int value)
     const int before = percentage();
     m_progress = clamped;
     if (percentage() != before)
-        invalidate();
+        Invalidate();
 }
 
 void TGauge::setShowText(bool showText)
@@ -42,7 +42,7 @@ void TGauge::setShowText(bool showText)
     if (showText == m_showText)
         return;
     m_showText = showText;
-    invalidate();
+    Invalidate();
 }
 
 void TGauge::setBorderStyle(TBorderStyle borderStyle)
@@ -50,7 +50,7 @@ void TGauge::setBorderStyle(TBorderStyle borderStyle)
     if (borderStyle == m_borderStyle)
         return;
     m_borderStyle = borderStyle;
-    invalidate();
+    Invalidate();
 }
 
 void TGauge::setForeColor(TColor color)
@@ -58,7 +58,7 @@ void TGauge::setForeColor(TColor color)
     if (color == m_foreColor)
         return;
     m_foreColor = color;
-    invalidate();
+    Invalidate();
 }
 
 void TGauge::setBackColor(TColor color)
@@ -66,7 +66,7 @@ void TGauge::setBackColor(TColor color)
     if (color == m_backColor)
         return;
     m_backColor = color;
-    invalidate();
+    Invalidate();
 }
 
 int TGauge::percentage() const

@@ -32,7 +32,7 @@ public:
     // Progress as a whole percentage, truncated; 0 when the scale is empty.
     int percentage() const;
     // Progress on MinValue .. MaxValue, and the percentage as written on the bar.
-    std::optional<TValueRange> valueRange() const override { return TValueRange{m_minValue, m_maxValue, m_progress}; }
+    std::optional<ValueRange> valueRange() const override { return ValueRange{m_minValue, m_maxValue, m_progress}; }
     std::optional<QString> shownText() const override;
     // The column, counted from the gauge's left edge, where the bar stops (exclusive).
     int barEnd() const;

@@ -36,7 +36,7 @@ void TLabel::setCaption(const QString &caption)
         return;
     m_caption = caption;
     adjustBounds();
-    invalidate();
+    Invalidate();
 }
 
 void TLabel::setAutoSize(bool autoSize)
@@ -50,7 +50,7 @@ void TLabel::setTransparent(bool transparent)
     if (transparent == m_transparent)
         return;
     m_transparent = transparent;
-    invalidate();
+    Invalidate();
 }
 
 void TLabel::adjustBounds()
@@ -61,7 +61,7 @@ void TLabel::adjustBounds()
     // An empty label keeps the size of one space, so that it can still be seen.
     const QString measured = m_caption.isEmpty() ? QStringLiteral(" ") : withoutAccelerators(m_caption);
     const int width = metrics.horizontalAdvance(measured);
-    setBounds(Left(), Top(), width, metrics.height());
+    SetBounds(Left(), Top(), width, metrics.height());
 }
 
 TLabel::Look TLabel::look(qreal devicePixelRatio) const
@@ -111,12 +111,12 @@ void TLabel::fontChanged()
 
 void TLabel::bidiModeChanged()
 {
-    invalidate();
+    Invalidate();
 }
 
-void TLabel::scaleBy(int multiplier, int divider)
+void TLabel::ScaleBy(int multiplier, int divider)
 {
-    TGraphicControl::scaleBy(multiplier, divider);
+    TGraphicControl::ScaleBy(multiplier, divider);
     adjustBounds();
 }
 

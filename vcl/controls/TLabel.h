@@ -27,7 +27,7 @@ public:
     void setTransparent(bool transparent);
 
     void paint(QPainter &painter) override;
-    void scaleBy(int multiplier, int divider) override;
+    void ScaleBy(int multiplier, int divider) override;
     void Loaded() override;
     bool readProperty(const DfmProperty &property) override;
 

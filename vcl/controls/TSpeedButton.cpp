@@ -38,7 +38,7 @@ void TSpeedButton::setGlyph(const QImage &glyph)
     m_glyph = glyph;
     // Made when the button is painted: a button that another one covers never needs it.
     m_drawnGlyph = QImage();
-    invalidate();
+    Invalidate();
 }
 
 void TSpeedButton::setTransparent(bool transparent)
@@ -46,7 +46,7 @@ void TSpeedButton::setTransparent(bool transparent)
     if (transparent == m_transparent)
         return;
     m_transparent = transparent;
-    invalidate();
+    Invalidate();
 }
 
 // Every pixel of the bottom-left pixel's colour lets the face show through.
@@ -107,7 +107,7 @@ void TSpeedButton::setDown(bool down)
         return;
     m_down = down;
     if (Visible())
-        invalidate();
+        Invalidate();
 }
 
 void TSpeedButton::endTracking()

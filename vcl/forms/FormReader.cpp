@@ -36,19 +36,19 @@ class Handlers
 {
 public:
     explicit Handlers(TForm &form)
-        : m_methods(form.MethodAddresses())
+        : m_methods(form.publishedMethods())
     {
     }
 
     const TMethod *find(const QString &name) const
     {
         const auto found = std::find_if(m_methods.begin(), m_methods.end(),
-                                        [&name](const TMethodAddress &method) { return method.name == name; });
+                                        [&name](const PublishedMethod &method) { return method.name == name; });
         return found == m_methods.end() ? nullptr : &found->handler;
     }
 
 private:
-    std::vector<TMethodAddress> m_methods;
+    std::vector<PublishedMethod> m_methods;
 };
 
 void readEvent(const Handlers &handlers, TComponent &component, const DfmObject &object, const DfmProperty &property)
@@ -79,14 +79,14 @@ class FieldBinder
 {
 public:
     explicit FieldBinder(TForm &form)
-        : m_fields(form.FieldAddresses())
+        : m_fields(form.publishedFields())
     {
     }
 
     void bind(const DfmObject &object, TComponent *component)
     {
-        const auto field = std::find_if(m_fields.begin(), m_fields.end(), [&object](const TFieldAddress &address) {
-            return address.name.compare(object.name, Qt::CaseInsensitive) == 0;
+        const auto field = std::find_if(m_fields.begin(), m_fields.end(), [&object](const PublishedField &published) {
+            return published.name.compare(object.name, Qt::CaseInsensitive) == 0;
         });
         if (field == m_fields.end())
             return;
@@ -97,14 +97,14 @@ public:
 
     void checkAllBound(const DfmObject &root) const
     {
-        for (const TFieldAddress &field : m_fields) {
+        for (const PublishedField &field : m_fields) {
             if (!m_bound.contains(field.name))
                 fail(root.line, QStringLiteral("the form's field %1 has no component in the layout").arg(field.name));
         }
     }
 
 private:
-    std::vector<TFieldAddress> m_fields;
+    std::vector<PublishedField> m_fields;
     QSet<QString> m_bound;
 };
 
@@ -120,7 +120,7 @@ TComponent *createChild(TForm &form, const Handlers &handlers, const DfmObject &
         fail(object.line, QStringLiteral("a component named %1 already exists").arg(object.name));
     component->Name = object.name;
     component->beginLoading();
-    TComponent *child = form.insertComponent(std::move(component));
+    TComponent *child = form.InsertComponent(std::move(component));
     readProperties(handlers, *child, object);
     return child;
 }

@@ -68,7 +68,7 @@ void TForm::setCaption(const QString &caption)
 
 void TForm::setClientSize(int width, int height)
 {
-    setBounds(Left(), Top(), width, height);
+    SetBounds(Left(), Top(), width, height);
 }
 
 void TForm::setBorderStyle(TFormBorderStyle borderStyle)
@@ -146,7 +146,7 @@ void TForm::layOut(int pixelsPerInch, WorkAreaFit::Scale scale)
     for (const StoredControl &stored : m_stored->controls)
         layOutControl(stored, scale);
     // Where the window is: the place it was given may be one the user has moved it from.
-    setBounds(x(), y(), scaleValue(m_stored->clientSize.width(), scale.multiplier, scale.divider),
+    SetBounds(x(), y(), scaleValue(m_stored->clientSize.width(), scale.multiplier, scale.divider),
               scaleValue(m_stored->clientSize.height(), scale.multiplier, scale.divider));
     m_scale = scale;
 }
@@ -155,13 +155,13 @@ void TForm::layOutControl(const StoredControl &stored, WorkAreaFit::Scale scale)
 {
     // Every time from the stored numbers, so that rounding never adds up.
     TControl &control = *stored.control;
-    control.setBounds(stored.bounds.x(), stored.bounds.y(), stored.bounds.width(), stored.bounds.height());
+    control.SetBounds(stored.bounds.x(), stored.bounds.y(), stored.bounds.width(), stored.bounds.height());
     if (!control.ParentFont()) {
         TFont controlFont = control.Font();
         controlFont.Height = stored.fontHeight;
         control.setFont(controlFont);
     }
-    control.scaleBy(scale.multiplier, scale.divider);
+    control.ScaleBy(scale.multiplier, scale.divider);
 }
 
 int TForm::measureTextHeight(const TFont &font)
@@ -179,7 +179,7 @@ void TForm::finishReading()
         scaleToScreen(qRound(screen()->logicalDotsPerInchY()));
 }
 
-TComponent *TForm::insertComponent(std::unique_ptr<TComponent> component)
+TComponent *TForm::InsertComponent(std::unique_ptr<TComponent> component)
 {
     TComponent *inserted = component.get();
     m_components.push_back(inserted);
@@ -191,14 +191,14 @@ TComponent *TForm::insertComponent(std::unique_ptr<TComponent> component)
         widget->setParent(this);
         widget->installEventFilter(this);
         component.release();
-        insertControl(windowed);
+        InsertControl(windowed);
         widget->setGeometry(windowed->BoundsRect());
         widget->setVisible(visible);
         return inserted;
     }
     m_owned.push_back(std::move(component));
     if (control)
-        insertControl(control);
+        InsertControl(control);
     return inserted;
 }
 
@@ -222,9 +222,9 @@ void TForm::destroyComponent(TComponent *component)
         m_mouse.forget(control);
         m_keys.forget(control);
         m_hints->cancel();
-        removeControl(control);
+        RemoveControl(control);
         if (TGraphicControl *graphic = control->asPainted())
-            graphic->invalidate();
+            graphic->Invalidate();
         if (TWinControl *windowed = control->asWindowed()) {
             delete windowed->widget();
             return;
@@ -252,12 +252,12 @@ bool TForm::isShowing(const TGraphicControl *control) const
     return ours && control->Visible() && !control->isCovered();
 }
 
-std::vector<TFieldAddress> TForm::FieldAddresses()
+std::vector<PublishedField> TForm::publishedFields()
 {
     return {};
 }
 
-std::vector<TMethodAddress> TForm::MethodAddresses()
+std::vector<PublishedMethod> TForm::publishedMethods()
 {
     return {};
 }

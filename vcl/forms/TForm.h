@@ -29,10 +29,10 @@ struct TControlScrollBar
 
 // A published field of a form class: reading the layout stores the component of that
 // name in it.
-struct TFieldAddress
+struct PublishedField
 {
     template<class ComponentClass>
-    TFieldAddress(const char *fieldName, ComponentClass *&field)
+    PublishedField(const char *fieldName, ComponentClass *&field)
         : name(QString::fromLatin1(fieldName))
         , assign([&field](TComponent *component) {
             field = dynamic_cast<ComponentClass *>(component);
@@ -47,17 +47,17 @@ struct TFieldAddress
 };
 
 // A published method of a form class: reading the layout binds it to the events that name it.
-struct TMethodAddress
+struct PublishedMethod
 {
     template<class FormClass>
-    TMethodAddress(const char *methodName, FormClass *form, void (FormClass::*method)(TObject *Sender))
+    PublishedMethod(const char *methodName, FormClass *form, void (FormClass::*method)(TObject *Sender))
         : name(QString::fromLatin1(methodName))
         , handler(TNotifyEvent(std::bind_front(method, form)))
     {
     }
 
     template<class FormClass>
-    TMethodAddress(const char *methodName, FormClass *form,
+    PublishedMethod(const char *methodName, FormClass *form,
                    void (FormClass::*method)(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y))
         : name(QString::fromLatin1(methodName))
         , handler(TMouseEvent(std::bind_front(method, form)))
@@ -140,7 +140,7 @@ public:
     // Takes a component created for the form, in creation order: a control gets the
     // form as its parent, a windowed one becomes a child widget owned by Qt, anything
     // else is owned here.
-    TComponent *insertComponent(std::unique_ptr<TComponent> component);
+    TComponent *InsertComponent(std::unique_ptr<TComponent> component);
     const std::vector<TComponent *> &Components() const { return m_components; }
     // By name, ignoring case; nullptr when there is none.
     TComponent *FindComponent(const QString &name) const;
@@ -165,8 +165,8 @@ public:
     const HintController &hints() const { return *m_hints; }
 
     // The form class's published fields and handlers, looked up by the layout's names.
-    virtual std::vector<TFieldAddress> FieldAddresses();
-    virtual std::vector<TMethodAddress> MethodAddresses();
+    virtual std::vector<PublishedField> publishedFields();
+    virtual std::vector<PublishedMethod> publishedMethods();
 
     bool readProperty(const DfmProperty &property) override;
     // OnActivate.

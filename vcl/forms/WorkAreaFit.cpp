@@ -99,12 +99,12 @@ void WorkAreaFit::fit()
         // Where the window is now (the user may have moved it), in the scale of its screen;
         // and the form put where Qt has it, so that a move from there goes by the frame Qt knows.
         place = widget->windowHandle()->geometry().topLeft() - QPoint(margins.left(), margins.top());
-        m_window.setBounds(widget->x(), widget->y(), m_window.Width(), m_window.Height());
+        m_window.SetBounds(widget->x(), widget->y(), m_window.Width(), m_window.Height());
     }
     m_layOut(workArea.size().shrunkBy(margins));
     const QSize client = widget->size();
     const QPoint topLeft = fittedTopLeft(QRect(place, client.grownBy(margins)), workArea);
-    m_window.setBounds(topLeft.x(), topLeft.y(), m_window.Width(), m_window.Height());
+    m_window.SetBounds(topLeft.x(), topLeft.y(), m_window.Width(), m_window.Height());
     // Placed by its client area: Qt's own figure of the frame can be that of a frame still
     // being built.
     const QRect placed(topLeft + QPoint(margins.left(), margins.top()), client);

@@ -62,7 +62,7 @@ void TForm1::paceFlicker(bool reduced)
     }
 }
 
-std::vector<TFieldAddress> TForm1::FieldAddresses()
+std::vector<PublishedField> TForm1::publishedFields()
 {
     return {
 #define TEST_WINDOW_FIELD_ADDRESS(kind, name) {#name, name},
@@ -71,7 +71,7 @@ std::vector<TFieldAddress> TForm1::FieldAddresses()
     };
 }
 
-std::vector<TMethodAddress> TForm1::MethodAddresses()
+std::vector<PublishedMethod> TForm1::publishedMethods()
 {
     return {
         {"SpeedButton2MouseDown", this, &TForm1::SpeedButton2MouseDown},

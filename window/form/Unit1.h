@@ -25,8 +25,8 @@ public:
     void SpeedButton1Click(TObject *Sender);
 
 protected:
-    std::vector<TFieldAddress> FieldAddresses() override;
-    std::vector<TMethodAddress> MethodAddresses() override;
+    std::vector<PublishedField> publishedFields() override;
+    std::vector<PublishedMethod> publishedMethods() override;
 
 private:
     void paceFlicker(bool reduced);
