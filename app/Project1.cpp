@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     // The menus and buttons that Qt draws speak the user's language, as the platform's do.
     const PlatformTranslations translations(QLocale::system());
     TApplication application;
-    application.setTitle(QStringLiteral("Жуткомер!"));
+    application.setTitle(QString::fromStdString(TForm1::questionnaire().texts.title));
     try {
         application.CreateForm(Form1);
     } catch (const Exception &error) {

@@ -4,6 +4,7 @@
 #include "EventDispatch.h"
 #include "Exception.h"
 #include "FormReader.h"
+#include "RussianQuestionnaire.h"
 #include "TGauge.h"
 #include "TLabel.h"
 #include "TMemo.h"
@@ -44,12 +45,18 @@ TForm1::TForm1(QWidget *owner)
     for (TSpeedButton *face : {SpeedButton1, SpeedButton2})
         face->TabStop = true;
     SpeedButton2->Default = true;
-    SpeedButton1->AccessibleName = QStringLiteral("Выход");
-    SpeedButton2->AccessibleName = QStringLiteral("Ответить");
-    Gauge1->AccessibleName = QStringLiteral("Шкала маньячества");
+    const WindowTexts &texts = questionnaire().texts;
+    SpeedButton1->AccessibleName = QString::fromStdString(texts.exitFaceName);
+    SpeedButton2->AccessibleName = QString::fromStdString(texts.answerFaceName);
+    Gauge1->AccessibleName = QString::fromStdString(texts.gaugeName);
     m_flickerIntervals = {Timer1->Interval(), Timer2->Interval()};
     paceFlicker(m_animations.reduced());
     m_animations.onChanged = [this](bool reduced) { dispatchEvent([&] { paceFlicker(reduced); }); };
+}
+
+const Questionnaire &TForm1::questionnaire()
+{
+    return russianQuestionnaire();
 }
 
 void TForm1::paceFlicker(bool reduced)

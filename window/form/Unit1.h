@@ -3,8 +3,8 @@
 #include "DesktopAnimationSetting.h"
 #include "FlickerTurns.h"
 #include "FormOperations.h"
+#include "Questionnaire.h"
 #include "TForm.h"
-#include "RussianQuestionnaire.h"
 #include "TestRun.h"
 #include "TestWindowControls.h"
 
@@ -16,6 +16,9 @@ class TForm1 : public TForm, public TestWindowControls
 {
 public:
     explicit TForm1(QWidget *owner);
+
+    // What the window puts to the user, in the program's language.
+    static const Questionnaire &questionnaire();
 
     void SpeedButton2MouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void SpeedButton2MouseUp(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -39,7 +42,7 @@ private:
     DesktopAnimationSetting m_animations;
     // Timer1's and Timer2's intervals as stored.
     std::array<int, 2> m_flickerIntervals{};
-    TestRun m_testRun{m_operations, russianQuestionnaire()};
+    TestRun m_testRun{m_operations, questionnaire()};
 };
 
 // The one test window, set by the application when it creates the form.
