@@ -21,6 +21,9 @@ def run(args, lang, stdout=subprocess.PIPE):
     folder; its exit code, output and errors."""
     with tempfile.TemporaryDirectory() as home:
         env = {"PATH": "/usr/bin:/bin", "HOME": home, "LANG": lang}
+        # Sanitizer builds read their settings from the environment.
+        env.update({name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+                    if name in os.environ})
         done = subprocess.run([PROGRAM, *args], env=env, stdin=subprocess.DEVNULL, stdout=stdout,
                               stderr=subprocess.PIPE, timeout=30, cwd=home)
     return done.returncode, (done.stdout or b"").decode(), done.stderr.decode()
