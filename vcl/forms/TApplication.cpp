@@ -5,6 +5,7 @@
 #include "TForm.h"
 #include "X11KeyRepeat.h"
 #include "WindowSystem.h"
+#include "X11OwnerWindow.h"
 #include "X11WindowManager.h"
 
 #include <QApplication>
@@ -39,6 +40,14 @@ public:
             setMask(QRegion(1, 1, 1, 1));
         // It shows no pixel, so nothing of it is painted: no picture for it is made or sent.
         setUpdatesEnabled(false);
+        // Mapped after the main form, it is activated as any new window of the program is, and
+        // hands the focus to the form, as it does when its taskbar entry is activated. Once it is
+        // managed, the form no longer stands alone: a window manager that offered the form a
+        // minimise box of its own then takes it back.
+        new X11OwnerWindow(*this, [this] { activateMainForm(); }, [this] {
+            if (TForm *mainForm = m_application.MainForm())
+                announceSizeHintsAgain(*mainForm);
+        });
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->geometry().center());
     }
@@ -54,14 +63,19 @@ protected:
     void changeEvent(QEvent *event) override
     {
         // Activating the taskbar entry brings the main form forward, as the platform does.
-        if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-            if (TForm *mainForm = m_application.MainForm(); mainForm && mainForm->isVisible())
-                mainForm->activateWindow();
-        }
+        if (event->type() == QEvent::ActivationChange && isActiveWindow())
+            activateMainForm();
         QWidget::changeEvent(event);
     }
 
 private:
+    void activateMainForm()
+    {
+        if (TForm *mainForm = m_application.MainForm();
+            mainForm && mainForm->isVisible() && !mainForm->isActiveWindow())
+            mainForm->activateWindow();
+    }
+
     TApplication &m_application;
 };
 
@@ -106,11 +120,15 @@ private:
 };
 
 // A window of fixed size stays so: a window manager's request to maximise it or to make it
-// fill the screen is undone.
+// fill the screen is undone. Minimised by a box of its own title bar, it takes the application
+// with it, as its taskbar entry does, so that the entry brings it back.
 class NormalStateKeeper : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit NormalStateKeeper(QWidget &applicationWindow)
+        : m_applicationWindow(applicationWindow)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -122,9 +140,14 @@ protected:
                     window, [window] { window->setWindowState(window->windowState() & Qt::WindowMinimized); },
                     Qt::QueuedConnection);
             }
+            if (window->isMinimized() && m_applicationWindow.isVisible() && !m_applicationWindow.isMinimized())
+                m_applicationWindow.showMinimized();
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget &m_applicationWindow;
 };
 
 // On Wayland no window stands for another on the taskbar, so the application window would be
@@ -136,10 +159,12 @@ bool onWayland()
 }
 
 // Lists the form in GNOME Shell's overview and window switcher, which leave out tool windows
-// and would show the application window instead: a normal window with the same title bar.
-void listAsNormalWindow(QWidget *form)
+// and would show the application window instead: a normal window with the same title bar,
+// which carries the entry's icon.
+void listAsNormalWindow(QWidget *form, const QIcon &icon)
 {
     form->setWindowFlags((form->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+    form->setWindowIcon(icon);
 }
 
 } // namespace
@@ -149,7 +174,7 @@ struct TApplication::Private
     std::unique_ptr<ApplicationWindow> window;
     ApplicationWindowShower applicationWindowShower;
     MainFormCloseWatcher closeWatcher;
-    NormalStateKeeper normalState;
+    std::unique_ptr<NormalStateKeeper> normalState;
 };
 
 TApplication::TApplication()
@@ -160,6 +185,7 @@ TApplication::TApplication()
     QApplication::setQuitOnLastWindowClosed(false);
     repeatHeldKeysAsPressesOnly();
     d->window = std::make_unique<ApplicationWindow>(*this);
+    d->normalState = std::make_unique<NormalStateKeeper>(*d->window);
     // Without format guessing: Qt would load every image plugin to ask about the format.
     // The icon is a bitmap, which Qt reads itself without touching libpng and zlib.
     QImageReader iconReader(QStringLiteral(":/MAINICON"), "bmp");
@@ -192,7 +218,7 @@ void TApplication::setTitle(const QString &title)
 
 void TApplication::setIcon(const QIcon &icon)
 {
-    QApplication::setWindowIcon(icon);
+    // The icon is the taskbar entry's; a tool window's title bar shows none.
     d->window->setWindowIcon(icon);
 }
 
@@ -224,8 +250,6 @@ void TApplication::showWindows()
     const bool formListed = wayland || isGnomeShellWindowManager(windowManager);
     const bool applicationWindowShown = !formListed && !isWlrootsWindowManager(windowManager);
     if (applicationWindowShown) {
-        // Mapped after the form, it takes no focus from it.
-        d->window->setAttribute(Qt::WA_ShowWithoutActivating);
         // The form names the application window as the one it belongs to, which needs the window.
         d->window->winId();
     }
@@ -235,8 +259,11 @@ void TApplication::showWindows()
             window = new ClientSideFrame(m_mainForm);
         else if (formListed || !windowSystemManagesWindows())
             // Qt raises a tool window as it shows, which only a window system can do.
-            listAsNormalWindow(m_mainForm);
-        window->installEventFilter(&d->normalState);
+            listAsNormalWindow(m_mainForm, d->window->windowIcon());
+        else
+            // Its title bar shows no icon: the form does not take the one of the window it belongs to.
+            m_mainForm->setWindowIcon(QIcon());
+        window->installEventFilter(d->normalState.get());
         m_mainForm->show();
         window->show();
         if (windowSystemManagesWindows())
