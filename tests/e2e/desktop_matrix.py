@@ -2,10 +2,12 @@
 """The program on the desktops of Debian 12, each a whole private session (desktops.py).
 
 On each: the window system the program chose, the window's place, a pixel of its background
-blended over the desktop's known colour, the buttons the desktop gives it, a maximise and a
-fullscreen request of the window manager (the window stays at its size), what the desktop's
-task list shows of the program (one entry, and no trace of the hidden application window on
-the screen), and on GNOME and sway the whole test taken with the mouse.
+blended over the desktop's known colour, the buttons the desktop gives it (no minimise box, or
+one that minimises the application), whether any window of the program asks for attention (at
+the start and on the final screen), a maximise and a fullscreen request of the window manager
+(the window stays at its size), what the desktop's task list shows of the program (one entry,
+and no trace of the hidden application window on the screen), and on GNOME, sway, MATE and
+Plasma's kwin the whole test taken with the mouse.
 
 Usage: desktop_matrix.py PROGRAM JOURNEY
 """
@@ -46,6 +48,9 @@ class Expected:
     close_box: bool = True
     # What the user set for the program, where the row is of a choice of the user's.
     program_env: tuple = ()
+    # Whether the window manager still draws a minimise box on the test window, which must then
+    # minimise the application as its taskbar entry does; None where it is not asked.
+    minimise_box: bool = None
 
 
 # The desktop as a user has it: Xwayland's X server beside the Wayland display (GNOME,
@@ -59,11 +64,25 @@ DESKTOPS = {
     "gnome_x11": (lambda journey, program: X11Desktop(journey, program, "gnome_x11"),
                   Expected(True, pw.OUTER_TOP_LEFT, (("overview", pw.TITLE, pw.APP_TITLE), ("switcher", pw.APP_TITLE)))),
     "xfwm4": (lambda journey, program: X11Desktop(journey, program, "xfwm4"),
-              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
+              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
+    # Xfce as Debian installs it: xfwm4 with xfce4-panel.
+    "xfce": (lambda journey, program: X11Desktop(journey, program, "xfwm4", panel="xfce4_panel"),
+             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
     "kwin_x11": (lambda journey, program: X11Desktop(journey, program, "kwin_x11"),
-                 Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
+                 Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
+                          minimise_box=False)),
     "kwin_wayland": (lambda journey, program: KWinWayland(journey, program),
-                     Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),))),
+                     Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
+    # MATE: marco with mate-panel.
+    "mate": (lambda journey, program: X11Desktop(journey, program, "marco", panel="mate_panel"),
+             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
+                      minimise_box=False)),
+    # Cinnamon's window manager.
+    "muffin": (lambda journey, program: X11Desktop(journey, program, "muffin"),
+               Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
+    # LXDE's and LXQt's window manager: it draws the minimise box whatever a program asks.
+    "openbox": (lambda journey, program: X11Desktop(journey, program, "openbox"),
+                Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=True)),
     "sway": (lambda journey, program: Sway(journey, program), Expected(False, None, (), whole_test=True)),
     # The user's choice of X11 on sway: centred and opaque, but no stray window.
     "sway_x11_chosen": (lambda journey, program: Sway(journey, program),
@@ -154,6 +173,40 @@ def stays_at_size(desktop, program, request, size, expect):
         return "changed"
 
 
+def asking_attention(desktop, program):
+    """The titles of the program's windows that the desktop marks as asking for attention."""
+    return [w.title for w in desktop.windows(program.pid) if w.attention]
+
+
+def minimised_with_the_application(desktop, program, expect):
+    """The test window's own minimise box (the window manager's iconify, which WM_CHANGE_STATE asks
+    for as the box does) takes the application window with it, and the taskbar entry, activated,
+    brings both back with the test window active."""
+    windows = {w.title: w for w in desktop.windows(program.pid)}
+    form, application = windows[pw.TITLE], windows[pw.APP_TITLE]
+
+    def hidden(window):
+        return "_NET_WM_STATE_HIDDEN" in (desktop.property(window.id, "_NET_WM_STATE", "atom") or [])
+
+    desktop._client_message(form.id, "WM_CHANGE_STATE", [3], to_root=True)
+    try:
+        desktop.poll(lambda: (hidden(form), hidden(application)), lambda seen: seen == (True, True), SETTLE,
+                     "the test window and the application window minimised (hidden)",
+                     describe=lambda seen: f"hidden: test window {seen[0]}, application window {seen[1]}")
+    except JourneyFailure as failure:
+        expect.true("the minimise box minimises the application", False, str(failure))
+        return "minimises the test window alone"
+    # As a taskbar activates its entry.
+    desktop._client_message(application.id, "_NET_ACTIVE_WINDOW", [2, 0, 0], to_root=True)
+    try:
+        desktop.poll(lambda: (hidden(form), desktop.active_window()), lambda seen: seen == (False, form.id), SETTLE,
+                     "the test window shown and active again through the taskbar entry")
+    except JourneyFailure as failure:
+        expect.true("the taskbar entry brings the minimised program back", False, str(failure))
+        return "minimises the application; the entry does not bring it back"
+    return "minimises the application; the entry brings it back"
+
+
 def press_face(desktop, face):
     # The pointer comes to the face moving, as a hand brings it.
     desktop.mouse_move(face[0] - 1, face[1])
@@ -170,6 +223,10 @@ def whole_test(desktop, places):
         desktop.poll(lambda: desktop.screenshot().crop(number_line), lambda p: p.rgb != before.rgb, ANSWER_SHOWN,
                      f"the question line after answering question {number}", interval=0.1,
                      describe=lambda _: "the same picture")
+    if isinstance(desktop, X11Desktop):
+        asking = asking_attention(desktop, desktop.program)
+        if asking:
+            raise JourneyFailure(f"on the final screen these windows ask for attention: {asking}")
     press_face(desktop, face)
     desktop.program.wait_success(after="after the click on the exit face")
 
@@ -210,6 +267,9 @@ def measure(desktop, program, expected):
                 ("close" in window.buttons) == expected.close_box and "maximise" not in window.buttons, window.buttons)
     others = [w for w in windows if w.title != pw.TITLE and w.rect.width > 1]
     expect.equal("the program's other windows the desktop shows", others, [])
+    if expected.minimise_box is False:
+        expect.true("the window manager offers the test window no minimise box", "minimise" not in window.buttons,
+                    window.buttons)
 
     places = places_of(desktop, window, text_height)
     points = places.background_points()
@@ -228,6 +288,10 @@ def measure(desktop, program, expected):
         entries = task_entries(desktop, window)
         row["task list"] = entries
         expect.equal("what the desktop's task list shows of the program", entries, list(expected.task_entries))
+    row["attention"] = asking_attention(desktop, running)
+    expect.equal("the program's windows asking for attention", row["attention"], [])
+    if expected.minimise_box:
+        row["minimise box"] = minimised_with_the_application(desktop, running, expect)
     if desktop.maximise:
         row["maximise"] = stays_at_size(desktop, running, desktop.maximise, size, expect)
     row["fullscreen"] = stays_at_size(desktop, running, desktop.fullscreen, size, expect)

@@ -82,8 +82,10 @@ EXTENSION = "e2e@zhutkomer.test"
 class Window:
     """A top-level window as a desktop knows it."""
 
-    def __init__(self, title, rect, listed, buttons, on_x11, state=(), shown=True):
+    def __init__(self, title, rect, listed, buttons, on_x11, state=(), shown=True, attention=False):
         self.title = title
+        # Whether the desktop marks it as asking for the user's attention (a highlighted entry).
+        self.attention = attention
         # Until the desktop shows the window its place is not yet chosen (GNOME reports the
         # top-left corner of the work area meanwhile).
         self.shown = shown
@@ -96,7 +98,7 @@ class Window:
 
     def __repr__(self):
         return (f"Window({self.title!r}, {self.rect}, listed={self.listed}, buttons={self.buttons}, "
-                f"{'X11' if self.on_x11 else 'Wayland'}, state={self.state})")
+                f"{'X11' if self.on_x11 else 'Wayland'}, state={self.state}, attention={self.attention})")
 
 
 def client_of(window, text_height):
@@ -350,7 +352,7 @@ class GnomeShell(ShellScripting, PrivateDesktop):
                         listed: !w.skip_taskbar, x11: w.get_client_type() === 1,
                         close: w.can_close(), maximise: w.can_maximize(), minimise: w.can_minimize(),
                         fullscreen: w.is_fullscreen(), maximised: w.get_maximized() !== 0,
-                        app: app ? app.get_name() : null, shown: a.visible};
+                        app: app ? app.get_name() : null, shown: a.visible, attention: w.demands_attention};
             });
         })()""")
         windows = []
@@ -360,7 +362,7 @@ class GnomeShell(ShellScripting, PrivateDesktop):
             buttons = [name for name in ("close", "maximise", "minimise") if w[name]]
             state = [name for name in ("fullscreen", "maximised") if w[name]]
             window = Window(w["title"], Rect(w["x"], w["y"], w["width"], w["height"]), w["listed"], buttons,
-                            w["x11"], state, w["shown"])
+                            w["x11"], state, w["shown"], w["attention"])
             window.app = w["app"]
             windows.append(window)
         return windows
@@ -527,22 +529,37 @@ class Sway(XSession):
 
 
 X11_WINDOW_MANAGERS = {
-    # name: (command, the name it gives itself)
-    "xfwm4": (["xfwm4", "--compositor=on", "--sm-client-disable"], "Xfwm4"),
-    "kwin_x11": (["kwin_x11", "--replace"], "KWin"),
-    "gnome_x11": (["gnome-shell", "--x11", "--replace"], "GNOME Shell"),
+    # name: (command, the name it gives itself, whether it composites)
+    "xfwm4": (["xfwm4", "--compositor=on", "--sm-client-disable"], "Xfwm4", True),
+    "kwin_x11": (["kwin_x11", "--replace"], "KWin", True),
+    "gnome_x11": (["gnome-shell", "--x11", "--replace"], "GNOME Shell", True),
+    # MATE's, with its own compositor.
+    "marco": (["marco", "--replace", "--composite", "--no-force-fullscreen"], "Metacity (Marco)", True),
+    # Cinnamon's window manager on its own.
+    "muffin": (["muffin", "--replace"], "Mutter (Muffin)", True),
+    # LXDE's and LXQt's: it composites nothing, xcompmgr does.
+    "openbox": (["openbox", "--config-file", os.path.join(HERE, "openbox-rc.xml")], "Openbox", False),
+}
+
+# The panels of the desktops that Debian installs with these window managers, each with the
+# Debian package that has it: the program's place and see-through are measured beside them.
+PANELS = {
+    "mate_panel": (["mate-panel"], "mate-panel"),
+    "xfce4_panel": (["xfce4-panel"], "xfce4-panel"),
 }
 
 
 class X11Desktop(ShellScripting, XSession):
     """An X window manager with its own compositor on Xvfb."""
 
-    def __init__(self, journey, program, window_manager, **kwargs):
+    def __init__(self, journey, program, window_manager, panel=None, **kwargs):
         super().__init__(journey, **kwargs)
+        self.panel = panel
         self.program_path = program
-        # GNOME Shell paints the desktop of its settings; the others leave Xvfb's black.
+        # GNOME Shell paints the desktop of its settings, muffin alone white; the others leave
+        # Xvfb's black.
         self.scripted = window_manager == "gnome_x11"
-        self.desktop_colour = DESKTOP if self.scripted else None
+        self.desktop_colour = {"gnome_x11": DESKTOP, "muffin": (255, 255, 255)}.get(window_manager)
         self.compositor = True
         self.window_manager = window_manager
         self._extra = {}
@@ -553,7 +570,7 @@ class X11Desktop(ShellScripting, XSession):
         return env
 
     def _start_window_manager(self):
-        command, name = X11_WINDOW_MANAGERS[self.window_manager]
+        command, name, composites = X11_WINDOW_MANAGERS[self.window_manager]
         require(command[0], "dbus-daemon")
         address = f"unix:path={super().env()['XDG_RUNTIME_DIR']}/bus"
         self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={address}"])
@@ -577,8 +594,28 @@ class X11Desktop(ShellScripting, XSession):
         self.poll(supporting_wm, lambda found: found == name, WM_START, f"{name} on the display")
         if self.scripted:
             self.connect_shell(address, wm)
+        if not composites:
+            self._spawn("xcompmgr", ["xcompmgr"])
         self.poll(lambda: self._x.get_selection_owner(self._atom("_NET_WM_CM_S0")), bool, WM_START,
                   f"{name}'s compositor")
+        if self.panel:
+            self._start_panel()
+
+    def _start_panel(self):
+        """The desktop's panel, once it has reserved its edge of the screen (the work area shrinks)."""
+        command, package = PANELS[self.panel]
+        require(command[0])
+        whole = self.root_property("_NET_WORKAREA", "cardinal")
+        panel = self._spawn(self.panel, command)
+
+        def work_area():
+            if panel.poll() is not None:
+                raise JourneyFailure(f"{command[0]} (Debian package {package}) ended with code {panel.returncode}; "
+                                     f"see {self._log(self.panel)}")
+            return self.root_property("_NET_WORKAREA", "cardinal")
+
+        self.poll(work_area, lambda area: area and area[:4] != (whole or [])[:4], WM_START,
+                  f"{command[0]}'s edge reserved in the work area")
 
     def _start_compositor(self):
         pass
@@ -606,7 +643,8 @@ class X11Desktop(ShellScripting, XSession):
             extents = Extents(*published) if published and len(published) == 4 else Extents(0, 0, 0, 0)
             frame = Rect(client.x - extents.left, client.y - extents.top, client.width + extents.left + extents.right,
                          client.height + extents.top + extents.bottom)
-            x = Window(self.title(window) or "", frame, listed, buttons, True, state)
+            x = Window(self.title(window) or "", frame, listed, buttons, True, state,
+                       attention="_NET_WM_STATE_DEMANDS_ATTENTION" in states)
             x.id = window
             found.append(x)
         return found

@@ -65,6 +65,12 @@ protected:
         // Activating the taskbar entry brings the main form forward, as the platform does.
         if (event->type() == QEvent::ActivationChange && isActiveWindow())
             activateMainForm();
+        // Restored, it brings back a main form minimised on its own, which a window manager that
+        // took the form on before this window does not count as this window's own.
+        if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
+            if (TForm *mainForm = m_application.MainForm(); mainForm && mainForm->isMinimized())
+                mainForm->showNormal();
+        }
         QWidget::changeEvent(event);
     }
 
