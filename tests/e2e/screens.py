@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The window on screens of every size, at twice the resolution, and on a 16-bit X server.
 
-Where the window fits the work area at its place (200, 129) it stands there; where it does not,
+Where the window fits the work area at its place (200, 129), in screen pixels at every scale
+(Xft.dpi, QT_SCALE_FACTOR), it stands there exactly; where it does not,
 it is moved just enough to fit. Where it does not fit the screen at all (640x480, or 1024x600
 at 1.5 times the resolution), it is laid out smaller, as large as the screen holds it. The whole
 window is on the screen, the first question can be read, and the whole test can be answered
@@ -37,10 +38,13 @@ def fitted(start, length, area_length):
     return min(max(start, 0), area_length - length)
 
 
-def expected_top_left(frame, screen, ratio=1):
-    """ratio: screen pixels to one of Qt's, where the place (200, 129) is counted."""
-    return (fitted(round(pw.OUTER_TOP_LEFT[0] * ratio), frame.width, screen[0]),
-            fitted(round(pw.OUTER_TOP_LEFT[1] * ratio), frame.height, screen[1]))
+def expected_top_left(frame, screen):
+    """The place (200, 129) in screen pixels, at every scale, moved just enough to fit."""
+    return (fitted(pw.OUTER_TOP_LEFT[0], frame.width, screen[0]), fitted(pw.OUTER_TOP_LEFT[1], frame.height, screen[1]))
+
+
+def fits_at_its_place(frame, screen):
+    return (pw.OUTER_TOP_LEFT[0] + frame.width <= screen[0]) and (pw.OUTER_TOP_LEFT[1] + frame.height <= screen[1])
 
 
 def on_screen(rect, screen):
@@ -82,9 +86,9 @@ def first_line_report(picture, memo, screen):
     return []
 
 
-def placed_frame(session, form, screen, expect, slack=0, ratio=1):
-    """The frame once the window manager has framed it and the program has placed it, within
-    slack pixels."""
+def placed_frame(session, form, screen, expect, slack=0):
+    """The frame once the window manager has framed it and the program has placed it: exactly at
+    its place where it fits there, else within slack pixels of where it is moved to fit."""
     def probe():
         return session.frame_geometry(form)
 
@@ -93,8 +97,9 @@ def placed_frame(session, form, screen, expect, slack=0, ratio=1):
     def placed(rect):
         # Framed before the program has fitted it with its frame, a window laid out smaller
         # is briefly as large as the screen, frame and all: its place goes by its last size.
-        wanted = expected_top_left(rect, screen, ratio)
-        return on_screen(rect, screen) and abs(rect.x - wanted[0]) <= slack and abs(rect.y - wanted[1]) <= slack
+        wanted = expected_top_left(rect, screen)
+        allowed = 0 if fits_at_its_place(rect, screen) else slack
+        return on_screen(rect, screen) and abs(rect.x - wanted[0]) <= allowed and abs(rect.y - wanted[1]) <= allowed
     try:
         return session.poll(probe, placed, SETTLE,
                             f"the frame whole on the {screen} screen, at the place its size gives (±{slack})")
@@ -128,7 +133,7 @@ def screen_size(width, height, ratio=1, extra_env=None, dpi=None):
             expect = Expectations()
             # Qt places in its own pixels, each ratio screen pixels, and rounds a fraction of one.
             slack = 0 if ratio == 1 else 1 if ratio == int(ratio) else FILLING_SLACK
-            frame = placed_frame(session, form, screen, expect, slack, ratio)
+            frame = placed_frame(session, form, screen, expect, slack)
             client = session.client_geometry(form)
             described = described_client_size(session, ratio)
             extents = session.frame_extents(form)
@@ -167,8 +172,7 @@ def client_picture(session, program, extra_env=None, dpi=None):
     session.start_program(program, extra_env=extra_env)
     form = session.find_window(pw.TITLE)
     expect = Expectations()
-    # At twice the resolution Qt places the frame in its own pixels, half a screen pixel each.
-    placed_frame(session, form, session.screen_size, expect, slack=1, ratio=2)
+    placed_frame(session, form, session.screen_size, expect, slack=1)
     expect.done()
     client = session.client_geometry(form)
     height = pw.window_font_text_height(session)
@@ -265,6 +269,10 @@ JOURNEYS = {
     "screen_640x480": screen_size(640, 480),
     "screen_1024x600_scale_factor_1_5": screen_size(1024, 600, 1.5, extra_env={"QT_SCALE_FACTOR": "1.5"}),
     "screen_1024x600_xft_dpi_120": screen_size(1024, 600, 1.25, dpi=120),
+    # As MATE's settings set it from a monitor's size, and as desktops offer it.
+    "screen_1280x1024_xft_dpi_100": screen_size(1280, 1024, 100 / 96, dpi=100),
+    "screen_1920x1200_xft_dpi_120": screen_size(1920, 1200, 1.25, dpi=120),
+    "screen_1920x1440_scale_factor_13_12": screen_size(1920, 1440, 13 / 12, extra_env={"QT_SCALE_FACTOR": "1.0833333"}),
     "screen_640x480_scale_factor_1_5": screen_size(640, 480, 1.5, extra_env={"QT_SCALE_FACTOR": "1.5"}),
     "screen_640x480_scale_factor_2": screen_size(640, 480, 2, extra_env={"QT_SCALE_FACTOR": "2"}),
     "twice_the_resolution": twice_the_resolution,

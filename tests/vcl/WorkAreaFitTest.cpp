@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,28 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"BelowAPanelAtTheTop", {0, 150, 1280, 874}, {200, 150}},
                     PlacementCase{"LargerBesideAPanelOnTheLeft", {64, 24, 576, 456}, {64, 24}}),
     [](const testing::TestParamInfo<PlacementCase> &info) { return std::string(info.param.name); });
+
+// The outer corner (200, 129) in screen pixels, where Qt counts in pixels of ratio screen pixels
+// (Xft.dpi 100, 120, 144, 192; QT_SCALE_FACTOR 13/12, 1.5, 2): Qt's pixel that it puts exactly
+// there wherever one exists, for every screen pixel of the line.
+TEST(QtPixelAtTest, LandsOnTheScreenPixelWhereverQtCanPutOneThere)
+{
+    for (const qreal ratio : {1.0, 100 / 96.0, 13 / 12.0, 1.25, 1.5, 2.0}) {
+        for (int screenPixel = 0; screenPixel < 1300; ++screenPixel) {
+            const int chosen = WorkAreaFit::qtPixelAt(screenPixel, ratio);
+            const bool reachable = qRound(qFloor(screenPixel / ratio) * ratio) == screenPixel
+                || qRound((qFloor(screenPixel / ratio) + 1) * ratio) == screenPixel;
+            if (reachable)
+                EXPECT_EQ(qRound(chosen * ratio), screenPixel) << "ratio " << ratio;
+            else
+                EXPECT_LE(qAbs(chosen * ratio - screenPixel), ratio / 2 + 1e-9) << "ratio " << ratio;
+        }
+    }
+    EXPECT_EQ(WorkAreaFit::qtPixelAt(200, 100 / 96.0), 192);
+    EXPECT_EQ(WorkAreaFit::qtPixelAt(129, 100 / 96.0), 124);
+    EXPECT_EQ(WorkAreaFit::qtPixelAt(129, 1.25), 103);
+    EXPECT_EQ(WorkAreaFit::qtPixelAt(150, 2.0), 75);
+}
 
 struct ScaleCase
 {

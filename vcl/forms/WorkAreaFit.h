@@ -40,6 +40,9 @@ public:
     // it is when it fits there, else moved just enough to fit, and to the work area's left or
     // top edge where the window is wider or taller than the work area.
     static QPoint fittedTopLeft(const QRect &frame, const QRect &workArea);
+    // The one of Qt's pixels, at a scale of ratio screen pixels each, that Qt puts at the screen
+    // pixel, rounding; the nearest where Qt puts none there (at a scale above 1 it skips some).
+    static int qtPixelAt(int screenPixel, qreal ratio);
     // The scale of a layout stored at the size: the one described where the layout scaled
     // by it fits the room, else the largest that fits, though never below a quarter.
     static Scale fittingScale(Scale described, const QSize &stored, const QSize &room);
@@ -53,10 +56,14 @@ protected:
 private:
     void followScreen(QScreen *screen);
     void fit();
+    // Where the client area goes, in screen pixels and in Qt's, for the outer corner at m_place.
+    QPoint screenClientAtPlace() const;
+    QPoint clientAtPlace() const;
 
     TWinControl &m_window;
     LayOut m_layOut;
-    // Where the program put the window as it showed it.
+    // Where the program put the window's outer corner as it showed it, in screen pixels: the
+    // place a layout gives stays where it is at every scale.
     QPoint m_place;
     // Framed once: from then on the window's place is where it is, not where it was put.
     bool m_framed = false;

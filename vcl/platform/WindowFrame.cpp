@@ -4,6 +4,18 @@
 #include <QtMath>
 #include <QWindow>
 
+namespace {
+
+QMargins qtFrameInScreenPixels(const QWindow *window)
+{
+    const QMargins margins = window->frameMargins();
+    const qreal ratio = window->devicePixelRatio();
+    return QMargins(qRound(margins.left() * ratio), qRound(margins.top() * ratio), qRound(margins.right() * ratio),
+                    qRound(margins.bottom() * ratio));
+}
+
+} // namespace
+
 #ifdef VCL_HAS_XCB
 #include "X11Atom.h"
 
@@ -40,24 +52,54 @@ std::optional<QMargins> publishedFrameExtents(const QWindow *window)
         &std::free);
     if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16)
         return std::nullopt;
-    // Screen pixels; the window's geometry is in Qt's, which QT_SCALE_FACTOR makes larger.
-    // A part of one of Qt's pixels counts whole, so that the window with its frame fits
-    // where this says it does.
     const auto *extents = static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
-    const qreal ratio = window->devicePixelRatio();
-    const auto logical = [ratio](uint32_t pixels) { return qCeil(pixels / ratio - 1e-9); };
-    return QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3]));
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
 } // namespace
 
+QMargins windowFrameExtents(const QWindow *window)
+{
+    if (const std::optional<QMargins> published = publishedFrameExtents(window))
+        return *published;
+    return qtFrameInScreenPixels(window);
+}
+
 QMargins windowFrameMargins(const QWindow *window)
 {
-    return publishedFrameExtents(window).value_or(window->frameMargins());
+    const std::optional<QMargins> published = publishedFrameExtents(window);
+    if (!published)
+        return window->frameMargins();
+    // Screen pixels; the window's geometry is in Qt's, which QT_SCALE_FACTOR makes larger.
+    // A part of one of Qt's pixels counts whole, so that the window with its frame fits
+    // where this says it does.
+    const qreal ratio = window->devicePixelRatio();
+    const auto logical = [ratio](int pixels) { return qCeil(pixels / ratio - 1e-9); };
+    return QMargins(logical(published->left()), logical(published->top()), logical(published->right()),
+                    logical(published->bottom()));
+}
+void moveClientToScreenPixel(const QWindow *window, const QPoint &screenPixel)
+{
+    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const uint32_t place[] = {uint32_t(screenPixel.x()), uint32_t(screenPixel.y())};
+    xcb_configure_window(connection, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(connection);
 }
 #else
+void moveClientToScreenPixel(const QWindow *, const QPoint &)
+{
+}
+
 QMargins windowFrameMargins(const QWindow *window)
 {
     return window->frameMargins();
+}
+
+QMargins windowFrameExtents(const QWindow *window)
+{
+    return qtFrameInScreenPixels(window);
 }
 #endif
