@@ -268,8 +268,14 @@ def measure(desktop, program, expected):
     others = [w for w in windows if w.title != pw.TITLE and w.rect.width > 1]
     expect.equal("the program's other windows the desktop shows", others, [])
     if expected.minimise_box is False:
-        expect.true("the window manager offers the test window no minimise box", "minimise" not in window.buttons,
-                    window.buttons)
+        # kwin judges the test window's actions again once the application window, mapped after
+        # the window's first paint, is managed.
+        try:
+            window = wait_window(desktop, running, lambda w: "minimise" not in w.buttons,
+                                 "the test window without a minimise box")
+        except JourneyFailure as failure:
+            expect.true("the window manager offers the test window no minimise box", False, str(failure))
+        row["buttons"] = window.buttons
 
     places = places_of(desktop, window, text_height)
     points = places.background_points()

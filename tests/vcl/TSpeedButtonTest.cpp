@@ -191,6 +191,80 @@ TEST(TSpeedButtonDrawing, DownLookShiftsThePictureOnePixelRightAndDown)
     expectGlyphSeen(fixture.grabButton(), glyph, 3, 2, frame);
 }
 
+// Drawn as the face pictures are: a near-black strip two pixels wide along every edge that is
+// not the transparent colour, which only the bottom-left pixel has.
+QImage stripedGlyph()
+{
+    QImage glyph = testGlyph();
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (glyph.pixel(x, y) == keyColour)
+                glyph.setPixel(x, y, qRgb(4, 4, 4));
+        }
+    }
+    glyph.setPixel(0, glyph.height() - 1, keyColour);
+    return glyph;
+}
+
+QImage drawnButton(QSize size, bool down, const QImage &glyph)
+{
+    PaintHost host;
+    TSpeedButton button;
+    button.SetBounds(buttonLeft, buttonTop, size.width(), size.height());
+    host.add(button);
+    if (!glyph.isNull())
+        button.setGlyph(glyph);
+    if (down)
+        button.MouseDown(TMouseButton::mbLeft, 0, 5, 5);
+    return host.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(button.BoundsRect());
+}
+
+// The faces at the layout's scales 1, 13/12 and 2, up and down: the whole picture at its place,
+// clipped to the face, and the frame wherever the picture does not reach or has the transparent
+// colour. At 13/12 the picture no longer covers the frame's top row, and its own strip shows
+// below that row and down the left edge; at 2 it lies inside the frame on the button face.
+TEST(TSpeedButtonDrawing, EveryScaleAndLookPixelForPixel)
+{
+    struct Case
+    {
+        const char *scale;
+        QSize size;
+        bool down;
+        QPoint origin;
+    };
+    const std::vector<Case> cases{
+        {"1", {73, 81}, false, {-4, -3}},    {"1", {73, 81}, true, {-3, -2}},
+        {"13/12", {79, 88}, false, {-1, 1}}, {"13/12", {79, 88}, true, {0, 2}},
+        {"2", {146, 162}, false, {32, 37}},  {"2", {146, 162}, true, {33, 38}},
+    };
+    const QImage glyph = stripedGlyph();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("scale ") + c.scale + (c.down ? " down" : " up"));
+        const QImage frame = drawnButton(c.size, c.down, QImage());
+        const QImage seen = drawnButton(c.size, c.down, glyph);
+        ASSERT_EQ(seen.size(), c.size);
+        int mismatches = 0;
+        for (int y = 0; y < c.size.height(); ++y) {
+            for (int x = 0; x < c.size.width(); ++x) {
+                const QPoint inGlyph = QPoint(x, y) - c.origin;
+                const bool covered = glyph.rect().contains(inGlyph) && glyph.pixel(inGlyph) != keyColour;
+                const QRgb expected = covered ? glyph.pixel(inGlyph) : frame.pixel(x, y);
+                if (seen.pixel(x, y) != expected && ++mismatches <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << seen.pixel(x, y)
+                                  << " instead of " << expected;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+    // What a user sees at 13/12, up: the frame's top row, then the strip, then the picture.
+    const QImage grown = drawnButton({79, 88}, false, glyph);
+    EXPECT_EQ(grown.pixel(40, 0), drawnButton({79, 88}, false, QImage()).pixel(40, 0));
+    EXPECT_EQ(grown.pixel(40, 1), qRgb(4, 4, 4));
+    EXPECT_EQ(grown.pixel(40, 2), qRgb(4, 4, 4));
+    EXPECT_EQ(grown.pixel(0, 40), qRgb(4, 4, 4));
+    EXPECT_EQ(grown.pixel(1, 40), glyph.pixel(2, 39));
+}
+
 TEST(TSpeedButtonDrawing, TransparentPixelsShowTheFrameAndTheFaceBeneath)
 {
     const QImage frame = frameOnly(false);
