@@ -556,10 +556,11 @@ class X11Desktop(ShellScripting, XSession):
         super().__init__(journey, **kwargs)
         self.panel = panel
         self.program_path = program
-        # GNOME Shell paints the desktop of its settings, muffin alone white; the others leave
-        # Xvfb's black.
+        # GNOME Shell paints the desktop of its settings, muffin alone white, xcompmgr (beside
+        # openbox) grey where no picture is set; the others leave Xvfb's black.
         self.scripted = window_manager == "gnome_x11"
-        self.desktop_colour = {"gnome_x11": DESKTOP, "muffin": (255, 255, 255)}.get(window_manager)
+        self.desktop_colour = {"gnome_x11": DESKTOP, "muffin": (255, 255, 255),
+                               "openbox": (128, 128, 128)}.get(window_manager)
         self.compositor = True
         self.window_manager = window_manager
         self._extra = {}
@@ -632,11 +633,7 @@ class X11Desktop(ShellScripting, XSession):
                        if f"_NET_WM_ACTION_{action}" in actions]
             state = [name for name, atom in (("fullscreen", "FULLSCREEN"), ("maximised", "MAXIMIZED_VERT"))
                      if f"_NET_WM_STATE_{atom}" in states]
-            types = self.property(window, "_NET_WM_WINDOW_TYPE", "atom") or []
-            # Taskbars leave out windows kept off them, and tool windows and others owned by a window.
-            listed = ("_NET_WM_STATE_SKIP_TASKBAR" not in states and "_NET_WM_WINDOW_TYPE_NORMAL" in types
-                      and "_NET_WM_WINDOW_TYPE_UTILITY" not in types
-                      and not self.property(window, "WM_TRANSIENT_FOR", "window"))
+            listed = self.listed(window, states)
             # The frame as it shows, without the invisible borders some window managers grip by.
             client = self.client_geometry(window)
             published = self.property(window, "_NET_FRAME_EXTENTS", "cardinal")
@@ -648,6 +645,13 @@ class X11Desktop(ShellScripting, XSession):
             x.id = window
             found.append(x)
         return found
+
+    def listed(self, window, states):
+        """Whether the desktop's task list shows the window. X11's taskbars leave out windows kept
+        off them, and tool windows and others owned by a window."""
+        types = self.property(window, "_NET_WM_WINDOW_TYPE", "atom") or []
+        return ("_NET_WM_STATE_SKIP_TASKBAR" not in states and "_NET_WM_WINDOW_TYPE_NORMAL" in types
+                and "_NET_WM_WINDOW_TYPE_UTILITY" not in types and not self.property(window, "WM_TRANSIENT_FOR", "window"))
 
     def move(self, title, x, y):
         """The window dragged by its title bar until its frame's top-left corner is at (x, y), as a
@@ -752,6 +756,12 @@ class KWinWayland(X11Desktop):
 
     def start_program(self, path, args=(), extra_env=None):
         return super().start_program(path, args, {**self._program_env, **(extra_env or {})})
+
+    def listed(self, window, states):
+        """Plasma's task list on Wayland lists every window that kwin_wayland does not mark as
+        skipping it, owned and tool windows too; for an X11 window kwin takes the mark from
+        _NET_WM_STATE_SKIP_TASKBAR."""
+        return "_NET_WM_STATE_SKIP_TASKBAR" not in states
 
     def screenshot(self):
         connection, root, layout = self._screen

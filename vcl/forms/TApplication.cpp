@@ -44,7 +44,7 @@ public:
         // hands the focus to the form, as it does when its taskbar entry is activated. Once it is
         // managed, the form no longer stands alone: a window manager that offered the form a
         // minimise box of its own then takes it back.
-        new X11OwnerWindow(*this, [this] { activateMainForm(); }, [this] {
+        new X11OwnerWindow(*this, [this] { handFocusToMainForm(); }, [this] {
             if (TForm *mainForm = m_application.MainForm())
                 announceSizeHintsAgain(*mainForm);
         });
@@ -79,6 +79,14 @@ private:
     {
         if (TForm *mainForm = m_application.MainForm();
             mainForm && mainForm->isVisible() && !mainForm->isActiveWindow())
+            mainForm->activateWindow();
+    }
+
+    // Asked of the window manager even where the form has the focus already: having offered the
+    // focus to this window, the window manager takes the form for active again only when asked.
+    void handFocusToMainForm()
+    {
+        if (TForm *mainForm = m_application.MainForm(); mainForm && mainForm->isVisible())
             mainForm->activateWindow();
     }
 
@@ -266,9 +274,12 @@ void TApplication::showWindows()
         else if (formListed || !windowSystemManagesWindows())
             // Qt raises a tool window as it shows, which only a window system can do.
             listAsNormalWindow(m_mainForm, d->window->windowIcon());
-        else
+        else {
             // Its title bar shows no icon: the form does not take the one of the window it belongs to.
             m_mainForm->setWindowIcon(QIcon());
+            if (applicationWindowShown)
+                keepOffTaskbar(*m_mainForm);
+        }
         window->installEventFilter(d->normalState.get());
         m_mainForm->show();
         window->show();

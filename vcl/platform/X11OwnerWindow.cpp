@@ -74,6 +74,23 @@ bool X11OwnerWindow::nativeEventFilter(const QByteArray &eventType, void *messag
     return false;
 }
 
+void keepOffTaskbar(QWidget &owned)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    const xcb_intern_atom_cookie_t stateAsked = askAtom(connection, "_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t skipAsked = askAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = answeredAtom(connection, stateAsked);
+    const xcb_atom_t skip = answeredAtom(connection, skipAsked);
+    if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
+        return;
+    // Qt keeps the states it does not set itself as it maps the window.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(owned.winId()), state, XCB_ATOM_ATOM, 32, 1,
+                        &skip);
+    xcb_flush(connection);
+}
+
 void announceSizeHintsAgain(QWidget &window)
 {
     xcb_connection_t *connection = x11Connection();
@@ -106,6 +123,10 @@ X11OwnerWindow::~X11OwnerWindow() = default;
 bool X11OwnerWindow::nativeEventFilter(const QByteArray &, void *, qintptr *)
 {
     return false;
+}
+
+void keepOffTaskbar(QWidget &)
+{
 }
 
 void announceSizeHintsAgain(QWidget &)

@@ -31,6 +31,13 @@ private:
     bool m_wasManaged = false;
 };
 
+// An owned window kept off every taskbar and task list (_NET_WM_STATE_SKIP_TASKBAR), which its
+// owner stands for: the window managers of X11 leave an owned window out themselves, but a
+// Wayland compositor that lists X11 windows (kwin_wayland) lists all that it is not told to
+// skip. Said before the window is mapped, from when its native window exists; nothing where Qt
+// does not run on X11.
+void keepOffTaskbar(QWidget &owned);
+
 // The window's size hints (WM_NORMAL_HINTS) written again as they are, for a window manager
 // that works out a window's allowed actions when they change. Nothing where Qt does not run on
 // X11 or the window has no native window yet.
