@@ -199,6 +199,34 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const testing::TestParamInfo<AnswerSet> &info) { return std::string(info.param.name); });
 
+// Table A's points, by hand: question by question, what each option it shows adds.
+const std::vector<std::string> pointsOfEachOption = {
+    "11223", "10", "30", "02345", "01345", "023", "0135", "002", "02", "304", "50302", "00012",
+    "50", "50", "05", "30", "50", "20", "02", "40", "10", "30", "20", "50", "010", "20", "30",
+    "30", "02356", "54010", "20", "01", "30", "02"};
+
+// Every option chosen alone, the other questions left unanswered, which makes question 2
+// add its 1.
+TEST(TestRunPoints, eachOptionChosenAloneAddsItsPoints)
+{
+    ASSERT_EQ(pointsOfEachOption.size(), 34u);
+    for (std::size_t question = 0; question < pointsOfEachOption.size(); ++question) {
+        const std::string &points = pointsOfEachOption[question];
+        for (std::size_t option = 0; option < points.size(); ++option) {
+            RecordingWindow window;
+            TestRun run{window, russianQuestionnaire()};
+            run.StartTestRun();
+            for (std::size_t no = 0; no < pointsOfEachOption.size(); ++no) {
+                window.choose(no == question ? Answer(OptionId::all()[option]) : std::nullopt);
+                run.AnswerStep();
+            }
+            const int fromQuestion2 = question == 1 ? 0 : 1;
+            EXPECT_EQ(run.Score(), points[option] - '0' + fromQuestion2)
+                << "question " << question + 1 << ", option " << option + 1;
+        }
+    }
+}
+
 // A right click while the left button holds the answer face at the last question makes
 // step 35, and the left release a step after the end.
 TEST_F(TestRunTest, chordAtLastQuestionStepsPastTheEnd)
