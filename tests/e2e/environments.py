@@ -419,10 +419,14 @@ def few_threads(program, journey):
 
 
 # Qt's platforms that draw the window themselves, with no window system to shape, raise or
-# size it. Qt's own word on the vnc server it starts is Qt's, as for any program.
+# size it; minimal and vkkhrdisplay activate a window inside its show. Qt's own word on the
+# vnc server it starts, and vkkhrdisplay's on a window it cannot draw, are Qt's, as for any
+# program; so is vkkhrdisplay's end at SIGTERM, with status 1, by its terminal's handler.
 WINDOWLESS_PLATFORMS = {"platform_offscreen": "offscreen", "platform_minimal": "minimal",
-                        "platform_vnc": "vnc:port=0"}
-QT_OWN_LINES = re.compile(r"QVncServer created on port \d+$")
+                        "platform_vnc": "vnc:port=0", "platform_vkkhrdisplay": "vkkhrdisplay"}
+QT_OWN_LINES = re.compile(r"QVncServer created on port \d+$"
+                          r"|vkkhrdisplay platform plugin only supports QWindow with surfaceType == VulkanSurface$")
+STATUS_AT_SIGTERM = {"platform_vkkhrdisplay": 1}
 
 
 def event_loop_waiting(pid):
@@ -445,7 +449,7 @@ def windowless_platform(program, journey):
         code = running.wait_exit(after="after SIGTERM")
         lines = [line for line in output_lines(running) if not QT_OWN_LINES.match(line)]
         expect = Expectations()
-        expect.equal("ended by SIGTERM", code, -signal.SIGTERM)
+        expect.equal("ended by SIGTERM", code, STATUS_AT_SIGTERM.get(journey, -signal.SIGTERM))
         expect.equal("what it printed", lines, [])
         expect.done()
 
