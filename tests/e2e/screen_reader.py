@@ -450,8 +450,10 @@ builtins.open = line_by_line
 sys.argv[0] = "/usr/bin/orca"
 runpy.run_path("/usr/bin/orca", run_name="__main__")
 """
-# What Orca says after a key, on a loaded machine.
+# Orca logs what it does as it does it: silent this long, it has nothing left to say.
 SPOKEN = 10
+# Orca at work on a loaded machine may take this long in all before it says the phrase.
+ORCA_AT_WORK = 120
 
 
 class OrcaSession(AccessibleSession):
@@ -528,11 +530,25 @@ class OrcaSession(AccessibleSession):
         return re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?(?:[{\[\s]|$)", new, re.M)
 
     def wait_said(self, what, accept, said):
-        """Collects what Orca says into said until accept(said) holds."""
-        def probe():
+        """Collects what Orca says into said until accept(said) holds. Bounded by Orca's
+        work, not by a guess at the machine's speed: it fails once Orca has logged nothing
+        for SPOKEN s (it has nothing left to do), or after ORCA_AT_WORK s in all."""
+        started = quiet_since = time.monotonic()
+        while True:
+            logged = self._read
             said.extend(self.spoken())
-            return said
-        return self.poll(probe, accept, SPOKEN, what, interval=0.1, describe=lambda phrases: phrases[-12:])
+            if accept(said):
+                return said
+            now = time.monotonic()
+            if self._read != logged:
+                quiet_since = now
+            if not self.program.running():
+                raise JourneyFailure(f"waiting for {what}, the program ended with code "
+                                     f"{self.program.popen.returncode}; Orca said {said[-12:]}")
+            if now - quiet_since >= SPOKEN or now - started >= ORCA_AT_WORK:
+                raise JourneyFailure(f"{what}: after {now - started:.1f} s, {now - quiet_since:.1f} s of them with "
+                                     f"nothing in Orca's log, still {said[-12:]}")
+            time.sleep(0.1)
 
 
 def contains(phrase):
