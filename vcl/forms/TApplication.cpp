@@ -2,6 +2,7 @@
 
 #include "ClientSideFrame.h"
 #include "EventDispatch.h"
+#include "NormalStateKeeper.h"
 #include "TForm.h"
 #include "X11KeyRepeat.h"
 #include "WindowSystem.h"
@@ -131,37 +132,6 @@ protected:
 
 private:
     QWidget *m_applicationWindow = nullptr;
-};
-
-// A window of fixed size stays so: a window manager's request to maximise it or to make it
-// fill the screen is undone. Minimised by a box of its own title bar, it takes the application
-// with it, as its taskbar entry does, so that the entry brings it back.
-class NormalStateKeeper : public QObject
-{
-public:
-    explicit NormalStateKeeper(QWidget &applicationWindow)
-        : m_applicationWindow(applicationWindow)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowStateChange) {
-            auto *window = static_cast<QWidget *>(watched);
-            if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-                QMetaObject::invokeMethod(
-                    window, [window] { window->setWindowState(window->windowState() & Qt::WindowMinimized); },
-                    Qt::QueuedConnection);
-            }
-            if (window->isMinimized() && m_applicationWindow.isVisible() && !m_applicationWindow.isMinimized())
-                m_applicationWindow.showMinimized();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget &m_applicationWindow;
 };
 
 // On Wayland no window stands for another on the taskbar, so the application window would be
