@@ -181,11 +181,13 @@ TEST_F(AccessibilityTest, HidingTheUpperFaceUncoversTheLowerOne)
     upper->setVisible(false);
     EXPECT_EQ(children(), (std::vector<Child>{exitFace, gauge, address, memo, yes, no}));
     EXPECT_TRUE(upperInterface->state().invisible);
+    EXPECT_FALSE(upperInterface->state().focusable) << "a hidden face takes no focus";
     EXPECT_EQ(formInterface()->indexOfChild(upperInterface), -1);
 
     upper->setVisible(true);
     EXPECT_EQ(children(), (std::vector<Child>{answerFace, gauge, address, memo, yes, no}));
     EXPECT_FALSE(upperInterface->state().invisible);
+    EXPECT_TRUE(upperInterface->state().focusable);
 }
 
 TEST_F(AccessibilityTest, HiddenPaintedControlsAreNotListedHiddenWidgetsAreInvisible)
