@@ -353,6 +353,8 @@ TEST_F(FullMemoTest, UndoTakesBackTheLatestChangeAndUndoAgainBringsItBack)
         QString after;
     } changes[] = {
         {"a run of typing", "Memo1", [&] { QTest::keyClicks(memo, QStringLiteral("abc")); }, "Memo1abc"},
+        // The letter typed is the one the text ends with: only it goes, no letter is left doubled.
+        {"the last letter typed again", "Memo1", [&] { QTest::keyClicks(memo, QStringLiteral("1")); }, "Memo11"},
         {"typing with a line break and a correction",
          "Memo1",
          [&] {
@@ -398,6 +400,21 @@ TEST_F(FullMemoTest, UndoTakesBackTheLatestChangeAndUndoAgainBringsItBack)
         QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(memo->Text(), change.after) << change.change << " undone twice";
     }
+}
+
+// A cut from the keyboard after typing is a change of its own: Ctrl+Z brings the cut text
+// back and leaves the typing.
+TEST_F(FullMemoTest, UndoAfterACutFromTheKeyboardBringsTheCutTextBack)
+{
+    memo->setText(QStringLiteral("Memo1"));
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("abc"));
+    QTest::keyClick(memo, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(memo, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(memo, Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(memo->Text(), QStringLiteral("Memo1a"));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->Text(), QStringLiteral("Memo1abc"));
 }
 
 TEST_F(FullMemoTest, UndoGoesOneChangeBackAndNotPastTheProgramsText)
