@@ -18,10 +18,12 @@ import os
 import re
 import shutil
 import signal
+import subprocess
 import sys
 import time
 from dataclasses import dataclass, field
 
+import private_namespace
 import program_window as pw
 from accessibility import AccessibleSession
 from no_files_no_network import TRACED, trace_report, unix_socket_paths, x_sockets
@@ -305,6 +307,27 @@ def live_tcp_session_bus(program, journey):
         window.check_question(expect, 1)
         window.answer_and_wait(2)
         print(f"question 2 read through the accessibility bus found at {session.bus_address}")
+        close(session, form, running)
+        expect.equal("what it printed", output_lines(running), [])
+        expect.done()
+
+
+def login_runtime_folder(program, journey):
+    """Without XDG_RUNTIME_DIR, the login's runtime folder /run/user/UID is the program's
+    before a private home: the session bus that listens there is found, and the texts are
+    read through the accessibility bus on it. /run is one of the journey's own, in a private
+    mount namespace."""
+    private_namespace.enter()
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=755", "tmpfs", "/run"], check=True)
+    login_folder = f"/run/user/{os.geteuid()}"
+    os.makedirs(login_folder, 0o700)
+    with AccessibleSession(journey, bus_listens=f"unix:path={login_folder}/bus") as session:
+        running = session.start_program(program, extra_env={"XDG_RUNTIME_DIR": None, "DBUS_SESSION_BUS_ADDRESS": None})
+        form = session.find_window(pw.TITLE, timeout=SHOWN_WITHOUT_WAITING)
+        window = TestWindow(session, form)
+        expect = Expectations()
+        window.check_question(expect, 1)
+        print(f"question 1 read through the accessibility bus found at {login_folder}/bus, beside a private home")
         close(session, form, running)
         expect.equal("what it printed", output_lines(running), [])
         expect.done()
@@ -602,6 +625,7 @@ JOURNEYS = {
     **{name: stopped_session_bus for name in STOPPED_BUSES},
     **{name: session_bus_starting_program for name in PROGRAM_ADDRESSES},
     "live_tcp_session_bus": live_tcp_session_bus,
+    "runtime_dir_unset_login_folder": login_runtime_folder,
     "streams_closed": streams_closed,
     "descriptors_7": few_descriptors,
     "descriptors_5": few_descriptors,
