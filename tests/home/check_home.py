@@ -80,7 +80,8 @@ def main():
     build, scratch = sys.argv[1:3]
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    # As many at once as the cores this may run on (taskset and containers allow fewer).
+    with ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
         results = list(pool.map(lambda numbered: run(numbered[0], *numbered[1], scratch, build),
                                 enumerate(chosen(suite(build)))))
     failures = [(name, problem) for name, problems in results for problem in problems]
