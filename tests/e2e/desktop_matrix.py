@@ -32,6 +32,8 @@ SCREEN_CENTRE = (639, 511)
 POINTER_AWAY = (5, 1000)
 # Where no window and no pointer lies: the desktop's own colour.
 DESKTOP_POINT = (1270, 1014)
+# The same, clear of the panels along the screen's top and bottom edges.
+DESKTOP_POINT_BESIDE_PANELS = (1270, 900)
 
 
 @dataclass(frozen=True)
@@ -83,6 +85,9 @@ DESKTOPS = {
     # LXDE's and LXQt's window manager: it draws the minimise box whatever a program asks.
     "openbox": (lambda journey, program: X11Desktop(journey, program, "openbox"),
                 Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=True)),
+    # LXDE: openbox with lxpanel.
+    "lxde": (lambda journey, program: X11Desktop(journey, program, "openbox", panel="lxpanel"),
+             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=True)),
     "sway": (lambda journey, program: Sway(journey, program), Expected(False, None, (), whole_test=True)),
     # The user's choice of X11 on sway: centred and opaque, but no stray window.
     "sway_x11_chosen": (lambda journey, program: Sway(journey, program),
@@ -246,9 +251,10 @@ def measure(desktop, program, expected):
     expect = Expectations()
     desktop.mouse_move(*POINTER_AWAY)
     painted = desktop.desktop_colour
-    under = desktop.poll(lambda: desktop.screenshot().pixel(*DESKTOP_POINT),
+    point = DESKTOP_POINT_BESIDE_PANELS if getattr(desktop, "panel", None) else DESKTOP_POINT
+    under = desktop.poll(lambda: desktop.screenshot().pixel(*point),
                          lambda c: near(c, painted, 2) if painted else not near(c, pw.MAROON, 40), WINDOW_APPEAR,
-                         f"the desktop's colour at {DESKTOP_POINT}: {painted or 'far from maroon'}", interval=0.2)
+                         f"the desktop's colour at {point}: {painted or 'far from maroon'}", interval=0.2)
     running = desktop.start_program(program, extra_env=dict(expected.program_env))
     window, windows = the_window(desktop, running)
     text_height = pw.window_font_text_height(desktop)

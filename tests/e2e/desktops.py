@@ -546,6 +546,8 @@ X11_WINDOW_MANAGERS = {
 PANELS = {
     "mate_panel": (["mate-panel"], "mate-panel"),
     "xfce4_panel": (["xfce4-panel"], "xfce4-panel"),
+    # LXDE's panel with the layout Debian's lxpanel brings.
+    "lxpanel": (["lxpanel", "--profile", "default"], "lxpanel"),
 }
 
 
