@@ -405,9 +405,12 @@ def few_descriptors(program, journey):
         expect.done()
 
 
-# A user of no other process: the limit on the user's processes and threads counts the
-# program's alone. Root is held to no such limit.
-LONE_USER = 64999
+def lone_user(limit):
+    """A user of no other process, so that the limit on the user's processes and threads
+    counts the program's alone: each journey its own, from its limit and this process's
+    number, since journeys run side by side, in one suite and in several. Root is held to no
+    such limit."""
+    return 1_000_000 + os.getpid() * 4 + limit
 
 
 def few_threads(program, journey):
@@ -420,7 +423,8 @@ def few_threads(program, journey):
     if os.geteuid() != 0:
         raise JourneySkipped("running the program as a user of no other process needs root")
     with EnvironmentSession(journey) as session:
-        running = session.start_program("setpriv", [f"--reuid={LONE_USER}", f"--regid={LONE_USER}", "--clear-groups",
+        user = lone_user(limit)
+        running = session.start_program("setpriv", [f"--reuid={user}", f"--regid={user}", "--clear-groups",
                                                     "prlimit", f"--nproc={limit}", "--", program])
 
         def probe():
