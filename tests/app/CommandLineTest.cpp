@@ -1,10 +1,12 @@
 // The two options: which argument asks for what, which language the locale's variables
 // choose, and the texts a terminal then shows.
 #include "CommandLine.h"
+#include "RussianQuestionnaire.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +133,18 @@ TEST(CommandLineTest, TheHelpNamesBothOptionsTheKeyAndTheFlashingInItsLanguage)
     EXPECT_NE(english.find("flashes red about ten times a"), std::string::npos);
     EXPECT_NE(russian.find("мигает красным около десяти раз в секунду"), std::string::npos);
     EXPECT_EQ(english.find("\xD0"), std::string::npos) << "no Cyrillic in the English text";
+}
+
+// Written by hand, as the other descriptions are, and held to the questionnaire as they are.
+TEST(CommandLineTest, TheHelpGivesTheQuestionnairesNumberOfQuestions)
+{
+    const std::regex count(R"((\d+) (questions|вопрос))");
+    for (Language language : {Language::English, Language::Russian}) {
+        const std::string help = CommandLine::text(Request::Help, language);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(help, match, count)) << help;
+        EXPECT_EQ(std::stoi(match[1]), russianQuestionnaire().questionCount()) << help;
+    }
 }
 
 } // namespace
