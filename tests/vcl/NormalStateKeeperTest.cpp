@@ -26,6 +26,7 @@ TEST(NormalStateKeeperTest, AFixedSizeWindowMadeLargerComesBackToItsSize)
     window.setFixedSize(fixed);
     QWidget applicationWindow;
     NormalStateKeeper keeper(applicationWindow);
+    keeper.setAsksForItsSizeAgain(true);
     window.installEventFilter(&keeper);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -250,6 +250,9 @@ void TApplication::showWindows()
             if (applicationWindowShown)
                 keepOffTaskbar(*m_mainForm);
         }
+        // Other window managers put place and size back themselves, and a request of the
+        // window's own on their way back puts them off it.
+        d->normalState->setAsksForItsSizeAgain(isWlrootsWindowManager(windowManager));
         window->installEventFilter(d->normalState.get());
         m_mainForm->show();
         window->show();

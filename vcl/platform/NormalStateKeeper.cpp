@@ -25,7 +25,7 @@ bool NormalStateKeeper::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        if (filling || !fixed)
+        if (filling || !fixed || !m_asksForItsSizeAgain)
             break;
         if (window->size() == window->minimumSize())
             m_place = window->geometry().topLeft();
