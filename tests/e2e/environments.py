@@ -381,28 +381,33 @@ def streams_closed(program, journey):
         print(f"{STARTS_WITH_CLOSED_STREAMS} starts with standard output and error closed worked")
 
 
+def works_or_names_the_limit(session, running, limit, what, ulimit):
+    """Under a limit the program either shows a window that works or, where it cannot start,
+    ends with status 1 and one line that names the limit (`ulimit` OPTION)."""
+    def probe():
+        return running.popen.poll(), session.shown_windows(pw.TITLE)
+
+    code, _ = session.poll(probe, lambda seen: seen[0] is not None or seen[1], WINDOW_APPEAR,
+                           "an exit or a window", program_may_exit=True)
+    if code is None:
+        works(session, session.find_window(pw.TITLE))
+        close(session, session.find_window(pw.TITLE), running)
+        print(f"with {limit} {what} the window works")
+        return
+    lines = output_lines(running)
+    print(f"with {limit} {what}: status {code}, {lines}")
+    expect = Expectations()
+    expect.equal("exit status", code, 1)
+    expect.true("one line that names the limit", len(lines) == 1 and f"ulimit {ulimit}" in lines[0], lines)
+    expect.done()
+
+
 def few_descriptors(program, journey):
     """`ulimit -n N`: a clear line and status 1 before the toolkit starts, or a window that works."""
     limit = int(journey.rsplit("_", 1)[1])
     with EnvironmentSession(journey) as session:
         running = session.start_program("sh", ["-c", f'ulimit -n {limit} && exec "$0"', program])
-
-        def probe():
-            return running.popen.poll(), session.shown_windows(pw.TITLE)
-
-        code, windows = session.poll(probe, lambda seen: seen[0] is not None or seen[1], WINDOW_APPEAR,
-                                     "an exit or a window", program_may_exit=True)
-        if code is None:
-            works(session, session.find_window(pw.TITLE))
-            close(session, session.find_window(pw.TITLE), running)
-            print(f"with {limit} open files the window works")
-            return
-        lines = output_lines(running)
-        print(f"with {limit} open files: status {code}, {lines}")
-        expect = Expectations()
-        expect.equal("exit status", code, 1)
-        expect.true("one line that names the limit", len(lines) == 1 and "ulimit -n" in lines[0], lines)
-        expect.done()
+        works_or_names_the_limit(session, running, limit, "open files", "-n")
 
 
 def lone_user(limit):
@@ -426,23 +431,7 @@ def few_threads(program, journey):
         user = lone_user(limit)
         running = session.start_program("setpriv", [f"--reuid={user}", f"--regid={user}", "--clear-groups",
                                                     "prlimit", f"--nproc={limit}", "--", program])
-
-        def probe():
-            return running.popen.poll(), session.shown_windows(pw.TITLE)
-
-        code, _ = session.poll(probe, lambda seen: seen[0] is not None or seen[1], WINDOW_APPEAR,
-                               "an exit or a window", program_may_exit=True)
-        if code is None:
-            works(session, session.find_window(pw.TITLE))
-            close(session, session.find_window(pw.TITLE), running)
-            print(f"with {limit} threads the window works")
-            return
-        lines = output_lines(running)
-        print(f"with {limit} threads: status {code}, {lines}")
-        expect = Expectations()
-        expect.equal("exit status", code, 1)
-        expect.true("one line that names the limit", len(lines) == 1 and "ulimit -u" in lines[0], lines)
-        expect.done()
+        works_or_names_the_limit(session, running, limit, "threads", "-u")
 
 
 # Qt's platforms that draw the window themselves, with no window system to shape, raise or
