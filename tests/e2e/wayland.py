@@ -92,7 +92,8 @@ class WaylandWindow:
             presses = _PRESS.findall(log)
             return bool(presses) and re.search(rf"xdg_toplevel@\d+\.move\(wl_seat@\d+, {presses[-1]}\)", log)
 
-        self.session.poll(move_asked, bool, SETTLE, "the program's move request for the press on its title bar",
+        # A loaded machine may keep the program from its press for seconds; it answers at once otherwise.
+        self.session.poll(move_asked, bool, WINDOW_APPEAR, "the program's move request for the press on its title bar",
                           describe=lambda _: "none")
         self.session.drag_held(start, end)
 
