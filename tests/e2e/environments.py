@@ -20,6 +20,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 from dataclasses import dataclass, field
 
@@ -427,10 +428,13 @@ def few_threads(program, journey):
     limit = int(journey.rsplit("_", 1)[1])
     if os.geteuid() != 0:
         raise JourneySkipped("running the program as a user of no other process needs root")
-    with EnvironmentSession(journey) as session:
+    # A build in root's home is out of that user's reach: it runs a copy any user may run.
+    with EnvironmentSession(journey) as session, tempfile.TemporaryDirectory() as folder:
+        os.chmod(folder, 0o755)
+        reachable = shutil.copy(program, folder)
         user = lone_user(limit)
         running = session.start_program("setpriv", [f"--reuid={user}", f"--regid={user}", "--clear-groups",
-                                                    "prlimit", f"--nproc={limit}", "--", program])
+                                                    "prlimit", f"--nproc={limit}", "--", reachable])
         works_or_names_the_limit(session, running, limit, "threads", "-u")
 
 
