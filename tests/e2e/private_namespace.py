@@ -32,7 +32,8 @@ def enter():
     if subprocess.run([*namespace, "true"], stderr=subprocess.DEVNULL).returncode != 0:
         raise JourneySkipped("no private mount and network namespace here (it needs root or a user namespace,"
                              " outside a chroot)")
-    script = " && ".join([*private_tmp(folders_under_tmp([os.getcwd(), *sys.argv])), 'exec "$@"'])
+    script = " && ".join([*private_tmp(folders_under_tmp([os.getcwd(), *sys.argv])), *private_keymaps(),
+                          'exec "$@"'])
     os.environ[INSIDE] = "1"
     sys.stdout.flush()
     os.execvp("unshare", [*namespace, "sh", "-c", script, "sh", sys.executable, *sys.argv])
@@ -61,6 +62,17 @@ def private_tmp(kept):
         steps += [f"mkdir {folder}", f"mount --no-canonicalize --bind /proc/self/fd/{descriptor} {folder}",
                   f"exec {descriptor}<&-"]
     return steps
+
+
+# Where an X server that may write there (root's) compiles its keymap, in a file named after its
+# display: the servers of namespaces side by side take the same numbers, and one that reads its
+# keymap while another writes the same file cannot start ("Failed to compile keymap").
+KEYMAPS = "/var/lib/xkb"
+
+
+def private_keymaps():
+    """A shell step that gives the namespace's X servers a keymap folder of their own."""
+    return [f"mount -t tmpfs tmpfs {KEYMAPS}"] if os.path.isdir(KEYMAPS) and os.access(KEYMAPS, os.W_OK) else []
 
 
 def holds_one_user():
