@@ -6,8 +6,8 @@ blended over the desktop's known colour, the buttons the desktop gives it (no mi
 one that minimises the application), whether any window of the program asks for attention (at
 the start and on the final screen), a maximise and a fullscreen request of the window manager
 (the window stays at its size), what the desktop's task list shows of the program (one entry,
-and no trace of the hidden application window on the screen), and on GNOME, sway, MATE and
-Plasma's kwin the whole test taken with the mouse.
+with its icon, not highlighted, and no trace of the hidden application window on the screen),
+and on GNOME, sway, MATE, Cinnamon, LXQt and Plasma's kwin the whole test taken with the mouse.
 
 Usage: desktop_matrix.py PROGRAM JOURNEY
 """
@@ -17,7 +17,7 @@ from dataclasses import dataclass
 
 import private_namespace
 import program_window as pw
-from desktops import GnomeShell, KWinWayland, ShellScripting, Sway, X11Desktop, client_of
+from desktops import Cinnamon, GnomeShell, KWinWayland, ShellScripting, Sway, X11Desktop, client_of
 from questionnaire import LAST, MEMO2
 from xsession import SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, XSession, run_journeys
 
@@ -82,12 +82,20 @@ DESKTOPS = {
     # Cinnamon's window manager.
     "muffin": (lambda journey, program: X11Desktop(journey, program, "muffin"),
                Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
+    # Cinnamon: its shell with its own panel, muffin as its library.
+    "cinnamon": (lambda journey, program: Cinnamon(journey, program),
+                 Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
+                          minimise_box=False)),
     # LXDE's and LXQt's window manager: it draws the minimise box whatever a program asks.
     "openbox": (lambda journey, program: X11Desktop(journey, program, "openbox"),
                 Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=True)),
     # LXDE: openbox with lxpanel.
     "lxde": (lambda journey, program: X11Desktop(journey, program, "openbox", panel="lxpanel"),
              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=True)),
+    # LXQt: openbox with lxqt-panel.
+    "lxqt": (lambda journey, program: X11Desktop(journey, program, "openbox", panel="lxqt_panel"),
+             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
+                      minimise_box=True)),
     "sway": (lambda journey, program: Sway(journey, program), Expected(False, None, (), whole_test=True)),
     # The user's choice of X11 on sway: centred and opaque, but no stray window.
     "sway_x11_chosen": (lambda journey, program: Sway(journey, program),
@@ -153,8 +161,17 @@ def task_entries(desktop, window):
                      "the test window focused by the switcher's entry")
         return [("overview", title, app) for title, app, _, _ in overview] + [("switcher", *switcher)]
     if isinstance(desktop, X11Desktop):
-        return [("task list", *[w.title for w in desktop.windows(desktop.program.pid) if w.listed])]
+        return [("task list", *[name for name, _, _ in task_buttons(desktop, desktop.program.pid)])]
     return []
+
+
+def task_buttons(desktop, pid):
+    """The program's entries on an X11 desktop's task list, once it shows any (a panel adds a
+    window once it has seen it mapped and matched it to its application)."""
+    try:
+        return desktop.poll(lambda: desktop.task_buttons(pid), bool, SETTLE, "the program's entry on the task list")
+    except JourneyFailure:
+        return []
 
 
 def stays_at_size(desktop, program, request, size, expect):
@@ -232,6 +249,10 @@ def whole_test(desktop, places):
         asking = asking_attention(desktop, desktop.program)
         if asking:
             raise JourneyFailure(f"on the final screen these windows ask for attention: {asking}")
+        if not desktop.scripted:
+            highlighted = [b for b in desktop.task_buttons(desktop.program.pid) if b[2]]
+            if highlighted:
+                raise JourneyFailure(f"on the final screen these task-list entries are highlighted: {highlighted}")
     press_face(desktop, face)
     desktop.program.wait_success(after="after the click on the exit face")
 
@@ -300,6 +321,11 @@ def measure(desktop, program, expected):
         entries = task_entries(desktop, window)
         row["task list"] = entries
         expect.equal("what the desktop's task list shows of the program", entries, list(expected.task_entries))
+    if isinstance(desktop, X11Desktop) and not desktop.scripted:
+        buttons = task_buttons(desktop, running.pid)
+        row["task buttons"] = buttons
+        expect.true("the program's task-list entries with its icon, none highlighted",
+                    all(icon and not highlighted for _, icon, highlighted in buttons), buttons)
     row["attention"] = asking_attention(desktop, running)
     expect.equal("the program's windows asking for attention", row["attention"], [])
     if expected.minimise_box:

@@ -31,7 +31,7 @@ import time
 
 import private_namespace
 import program_window as pw
-from Xlib import X
+from Xlib import X, Xutil
 from Xlib.ext import xtest
 from wayland_session import Weston
 from xsession import (TOOL_CALL, WM_START, Extents, Image, JourneyFailure, JourneySkipped, PixelLayout, Program, Rect,
@@ -537,6 +537,8 @@ X11_WINDOW_MANAGERS = {
     "marco": (["marco", "--replace", "--composite", "--no-force-fullscreen"], "Metacity (Marco)", True),
     # Cinnamon's window manager on its own.
     "muffin": (["muffin", "--replace"], "Mutter (Muffin)", True),
+    # The whole Cinnamon shell, muffin as its library (Cinnamon below).
+    "cinnamon": (["cinnamon", "--replace", "--sm-disable"], "Mutter (Muffin)", True),
     # LXDE's and LXQt's: it composites nothing, xcompmgr does.
     "openbox": (["openbox", "--config-file", os.path.join(HERE, "openbox-rc.xml")], "Openbox", False),
 }
@@ -548,6 +550,17 @@ PANELS = {
     "xfce4_panel": (["xfce4-panel"], "xfce4-panel"),
     # LXDE's panel with the layout Debian's lxpanel brings.
     "lxpanel": (["lxpanel", "--profile", "default"], "lxpanel"),
+    # LXQt's, with the layout Debian's lxqt-panel brings.
+    "lxqt_panel": (["lxqt-panel"], "lxqt-panel"),
+}
+
+# What a desktop's start script exports to the whole session, where its panel depends on it.
+# startlxqt adds /usr/share to the configuration folders: LXQt's packages install their defaults
+# there (the panel's layout: without it lxqt-panel shows an empty bar). Only those are read here,
+# no configuration of the machine's own.
+SESSION_ENV = {
+    "lxqt_panel": {"XDG_CONFIG_DIRS": "/usr/share", "XDG_CURRENT_DESKTOP": "LXQt", "QT_QPA_PLATFORMTHEME": "lxqt",
+                   "XDG_MENU_PREFIX": "lxqt-"},
 }
 
 
@@ -579,6 +592,7 @@ class X11Desktop(ShellScripting, XSession):
         self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={address}"])
         self._extra = {"DBUS_SESSION_BUS_ADDRESS": address, "DBUS_SYSTEM_BUS_ADDRESS": address,
                        "GSETTINGS_BACKEND": "keyfile", "LIBGL_ALWAYS_SOFTWARE": "1", "KWIN_COMPOSE": "O2"}
+        self._extra.update(SESSION_ENV.get(self.panel, {}))
         if self.window_manager == "gnome_x11":
             write_gnome_home(self.env()["HOME"])
             install_command(self.env()["HOME"], self.program_path)
@@ -655,6 +669,18 @@ class X11Desktop(ShellScripting, XSession):
         return ("_NET_WM_STATE_SKIP_TASKBAR" not in states and "_NET_WM_WINDOW_TYPE_NORMAL" in types
                 and "_NET_WM_WINDOW_TYPE_UTILITY" not in types and not self.property(window, "WM_TRANSIENT_FOR", "window"))
 
+    def task_buttons(self, pid):
+        """The entries the desktop's task list shows of a program: (name, icon, highlighted). X11's
+        taskbars show each window that they list under its title, with the icon it gives
+        (_NET_WM_ICON), highlighted while it asks for attention, in its state or its urgency hint."""
+        buttons = []
+        for window in self.windows(pid):
+            if window.listed:
+                hints = self.property(window.id, "WM_HINTS", "cardinal") or [0]
+                buttons.append((window.title, "the window's" if self.property(window.id, "_NET_WM_ICON", "cardinal")
+                                else None, window.attention or bool(hints[0] & Xutil.UrgencyHint)))
+        return buttons
+
     def move(self, title, x, y):
         """The window dragged by its title bar until its frame's top-left corner is at (x, y), as a
         user moves it (window managers keep windows that programs and pagers move on the screen);
@@ -689,6 +715,80 @@ class X11Desktop(ShellScripting, XSession):
 
     def fullscreen(self, title):
         self._net_wm_state(title, "_NET_WM_STATE_FULLSCREEN", 0)
+
+
+def write_cinnamon_home(home):
+    """A home where Cinnamon starts as Debian sets it up, less its start-up animation; the
+    program's menu entry installed, by which its window list names and draws the program."""
+    settings = os.path.join(home, ".config", "glib-2.0", "settings")
+    os.makedirs(settings)
+    with open(os.path.join(settings, "keyfile"), "w") as out:
+        out.write("[org/cinnamon]\nstartup-animation=false\n")
+    install_menu_entry(home)
+
+
+# Cinnamon's window list as Debian's default panel has it, the program's buttons on it: the name
+# each gives (its application's, from the menu entry), the icon it draws (the menu entry's, or
+# the window's own where no entry matches), and whether it flashes for attention.
+CINNAMON_BUTTONS = """(() => imports.ui.appletManager.getRunningInstancesForUuid('grouped-window-list@cinnamon.org')
+    .flatMap(applet => applet.appLists.flatMap(list => list.appList))
+    .filter(group => group.groupState.metaWindows.some(w => w.get_pid() === %d))
+    .map(group => {
+        const app = group.groupState.app;
+        const info = app && !app.is_window_backed() ? app.get_app_info() : null;
+        return [app ? app.get_name() : null,
+                group.iconBox.get_child() ? (info ? info.get_icon().to_string() : "the window's") : null,
+                group._needsAttention || group.actor.has_style_class_name('grouped-window-list-item-demands-attention')];
+    }))()"""
+
+
+class Cinnamon(X11Desktop):
+    """Cinnamon's whole shell on Xvfb, its own panel included, read through its scripting
+    (org.Cinnamon.Eval, which it answers on the session bus)."""
+
+    def __init__(self, journey, program, **kwargs):
+        super().__init__(journey, program, "cinnamon", panel="cinnamon", **kwargs)
+        self._bus = None
+
+    def env(self):
+        env = super().env()
+        # The menu entry's Russian name, the name Cinnamon's window list gives the program.
+        env["LANGUAGE"] = "ru"
+        env["PATH"] = session_path(env["HOME"])
+        return env
+
+    def _start_window_manager(self):
+        home = self.env()["HOME"]
+        write_cinnamon_home(home)
+        install_command(home, self.program_path)
+        super()._start_window_manager()
+
+    def _start_panel(self):
+        """Once its panel's window list is loaded."""
+        from gi.repository import Gio
+        shell = self.process(self.window_manager)
+
+        def connected():
+            if shell.poll() is not None:
+                raise JourneyFailure(f"cinnamon ended with code {shell.returncode}; see {self._log(self.window_manager)}")
+            return self._connect_bus(Gio, self.env()["DBUS_SESSION_BUS_ADDRESS"], shell)
+
+        self._bus = self.poll(connected, bool, WM_START, "the session bus")
+        self.poll(lambda: self._eval_or_none("imports.ui.appletManager.getRunningInstancesForUuid("
+                                             "'grouped-window-list@cinnamon.org').length"),
+                  lambda count: count == 1, WM_START, "Cinnamon's panel with its window list")
+
+    def eval(self, code):
+        from gi.repository import GLib
+        ok, out = self._bus.call_sync("org.Cinnamon", "/org/Cinnamon", "org.Cinnamon", "Eval",
+                                      GLib.Variant("(s)", (code,)), GLib.VariantType("(bs)"), 0, TOOL_CALL * 1000,
+                                      None).unpack()
+        if not ok:
+            raise JourneyFailure(f"Cinnamon could not run {code[:80]!r}: {out}")
+        return json.loads(out) if out else None
+
+    def task_buttons(self, pid):
+        return [tuple(button) for button in self.eval(CINNAMON_BUTTONS % pid)]
 
 
 def tolerate_shared_event_codes():
