@@ -762,6 +762,12 @@ class Cinnamon(X11Desktop):
         write_cinnamon_home(home)
         install_command(home, self.program_path)
         super()._start_window_manager()
+        # The X resources its session's settings daemon sets (the resolution, Xft.dpi, from
+        # Cinnamon's scaling), which Qt reads.
+        require("csd-xsettings")
+        self._spawn("csd-xsettings", ["csd-xsettings"])
+        self.poll(lambda: self.root_property("RESOURCE_MANAGER", "utf8") or "", lambda found: "Xft.dpi" in found,
+                  WM_START, "the resolution that csd-xsettings sets")
 
     def _start_panel(self):
         """Once its panel's window list is loaded."""
