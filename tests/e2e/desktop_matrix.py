@@ -17,7 +17,8 @@ from dataclasses import dataclass
 
 import private_namespace
 import program_window as pw
-from desktops import Cinnamon, GnomeShell, KWinWayland, ShellScripting, Sway, X11Desktop, client_of
+from desktops import (Cinnamon, GnomeShell, KWinWayland, PlasmaWayland, PlasmaX11, ShellScripting, Sway, X11Desktop,
+                      client_of)
 from questionnaire import LAST, MEMO2
 from xsession import SETTLE, WINDOW_APPEAR, Expectations, JourneyFailure, XSession, run_journeys
 
@@ -75,6 +76,14 @@ DESKTOPS = {
                           minimise_box=False)),
     "kwin_wayland": (lambda journey, program: KWinWayland(journey, program),
                      Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
+    # KDE Plasma on X11: kwin_x11 with Breeze and plasmashell.
+    "plasma_x11": (lambda journey, program: PlasmaX11(journey, program),
+                   Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
+                            minimise_box=False)),
+    # KDE Plasma on Wayland: kwin_wayland with Xwayland, and plasmashell on Wayland.
+    "plasma_wayland": (lambda journey, program: PlasmaWayland(journey, program),
+                       Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
+                                minimise_box=False)),
     # MATE: marco with mate-panel.
     "mate": (lambda journey, program: X11Desktop(journey, program, "marco", panel="mate_panel"),
              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,

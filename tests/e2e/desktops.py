@@ -34,8 +34,8 @@ import program_window as pw
 from Xlib import X, Xutil
 from Xlib.ext import xtest
 from wayland_session import Weston
-from xsession import (TOOL_CALL, WM_START, Extents, Image, JourneyFailure, JourneySkipped, PixelLayout, Program, Rect,
-                      XSession, connect)
+from xsession import (SETTLE, TOOL_CALL, WM_START, Extents, Image, JourneyFailure, JourneySkipped, PixelLayout, Program,
+                      Rect, XSession, connect)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PACKAGING = os.path.join(HERE, os.pardir, os.pardir, "packaging")
@@ -552,6 +552,8 @@ PANELS = {
     "lxpanel": (["lxpanel", "--profile", "default"], "lxpanel"),
     # LXQt's, with the layout Debian's lxqt-panel brings.
     "lxqt_panel": (["lxqt-panel"], "lxqt-panel"),
+    # KDE Plasma's desktop and panel, laid out as at a new user's first login.
+    "plasmashell": (["plasmashell", "--no-respawn"], "plasma-desktop"),
 }
 
 # What a desktop's start script exports to the whole session, where its panel depends on it.
@@ -623,7 +625,7 @@ class X11Desktop(ShellScripting, XSession):
         command, package = PANELS[self.panel]
         require(command[0])
         whole = self.root_property("_NET_WORKAREA", "cardinal")
-        panel = self._spawn(self.panel, command)
+        panel = self._spawn(self.panel, command, self.panel_env())
 
         def work_area():
             if panel.poll() is not None:
@@ -633,6 +635,9 @@ class X11Desktop(ShellScripting, XSession):
 
         self.poll(work_area, lambda area: area and area[:4] != (whole or [])[:4], WM_START,
                   f"{command[0]}'s edge reserved in the work area")
+
+    def panel_env(self):
+        return {}
 
     def _start_compositor(self):
         pass
@@ -881,3 +886,166 @@ class KWinWayland(X11Desktop):
         connection = self._screen[0]
         xtest.fake_input(connection, kind, detail, time=delay_ms, **where)
         connection.sync()
+
+
+class Plasma:
+    """KDE Plasma's shell (plasmashell) beside kwin, in the session's own home: its desktop painted
+    one plain colour through the shell's own scripting, and its task manager read as a screen
+    reader reads it, through the accessibility bus of the session."""
+
+    def _start_panel(self):
+        from gi.repository import Gio
+        require("plasmashell", "/usr/libexec/at-spi-bus-launcher")
+        self.desktop_colour = DESKTOP
+        address = self.env()["DBUS_SESSION_BUS_ADDRESS"]
+        self._plasma_bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        launcher = self._spawn("at-spi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+
+        def accessibility_bus():
+            if launcher.poll() is not None:
+                raise JourneyFailure(f"at-spi-bus-launcher ended with code {launcher.returncode}")
+            return self._plasma_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")
+
+        # libatspi connects on its first call, to the bus this variable names before any other.
+        os.environ["AT_SPI_BUS_ADDRESS"] = self.poll(accessibility_bus, bool, WM_START, "the accessibility bus")[0]
+        install_menu_entry(self.env()["HOME"])
+        super()._start_panel()
+        shell = self.process(self.panel)
+
+        def painted():
+            if shell.poll() is not None:
+                raise JourneyFailure(f"plasmashell ended with code {shell.returncode}; see {self._log(self.panel)}")
+            return self._plasma_call("org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
+                                     self._variant("(s)", (PLAIN_DESKTOP,)), "(s)")
+
+        self.poll(painted, lambda reply: reply is not None, WM_START, "plasmashell's scripting")
+
+    @staticmethod
+    def _variant(signature, value):
+        from gi.repository import GLib
+        return GLib.Variant(signature, value)
+
+    def _plasma_call(self, destination, path, interface, method, arguments, reply):
+        from gi.repository import Gio, GLib
+        try:
+            return self._plasma_bus.call_sync(destination, path, interface, method, arguments,
+                                              GLib.VariantType(reply), Gio.DBusCallFlags.NO_AUTO_START,
+                                              TOOL_CALL * 1000, None).unpack()
+        except GLib.Error:
+            return None
+
+    def panel_env(self):
+        return {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+    def task_buttons(self, pid):
+        """The entries of open windows in plasmashell's task manager, as the desktop shows them:
+        (name, icon, highlighted). They are the program's, the one program of the session. Its
+        buttons tell a screen reader their names (a pinned launcher's says "Launch ...", a
+        window's "Activate ..."): an entry of one window is named by its title, one that groups
+        several by the application's menu entry, here in the session's C locale. The icon is the
+        program's where its picture is found in the entry's pixels; highlighted, where Breeze
+        draws the entry in its orange of a window asking for attention. An entry is added a
+        moment after the window shows and its icon drawn once loaded: read again until each
+        entry shows the icon, within a bound."""
+        icon = self.program_icon()
+
+        def shown():
+            return [(entry.name, "the program's" if entry.icon_difference(icon) <= ICON_TOLERANCE else None,
+                     entry.attention) for entry in self.task_entries()]
+
+        try:
+            return self.poll(shown, lambda buttons: buttons and all(b[1] for b in buttons), SETTLE,
+                             "plasmashell's task-list entries, each with the program's icon")
+        except JourneyFailure:
+            return shown()
+
+    def task_entries(self):
+        import pyatspi
+        found = []
+
+        def walk(accessible):
+            if accessible.getRoleName() == "push button" and accessible.description.startswith("Activate "):
+                box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                found.append((accessible.name, Rect(box.x, box.y, box.width, box.height)))
+            for index in range(accessible.childCount):
+                child = accessible.getChildAtIndex(index)
+                if child is not None:
+                    walk(child)
+
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            application = desktop.getChildAtIndex(index)
+            if application is not None and application.name == "plasmashell":
+                walk(application)
+        picture = self.screenshot()
+        return [TaskEntry(name, picture.crop(rect)) for name, rect in found]
+
+    def program_icon(self):
+        """The program's icon as its menu entry gives it, (width, height, rgb bytes)."""
+        path = os.path.join(RESOURCES, "MainIcon.png")
+        size = self.run(["identify", "-format", "%w %h", path]).stdout.split()
+        return int(size[0]), int(size[1]), self.run(["convert", path, "rgb:-"], binary=True).stdout
+
+
+# Plasma's task list draws the program's own picture at its size.
+ICON_TOLERANCE = 8
+
+
+class TaskEntry:
+    """An entry of Plasma's task manager, as Breeze draws it: the application's icon in a frame,
+    orange while the entry asks for attention."""
+
+    def __init__(self, name, picture):
+        self.name = name
+        self.picture = picture
+
+    @property
+    def attention(self):
+        red, _, blue = self.picture.pixel(2, self.picture.height // 2)
+        return red - blue > 40
+
+    def icon_difference(self, icon):
+        """The least mean difference of a colour value between the icon, (width, height, rgb bytes),
+        and the entry's pixels under it, over every place of the icon in the entry."""
+        width, height, rgb = icon
+        best = None
+        for top in range(self.picture.height - height + 1):
+            for left in range(self.picture.width - width + 1):
+                seen = self.picture.crop(Rect(left, top, width, height)).rgb
+                difference = sum(abs(a - b) for a, b in zip(seen, rgb)) / len(rgb)
+                best = difference if best is None else min(best, difference)
+        return float("inf") if best is None else best
+
+
+# Plasma's own script language: every desktop a plain colour, as the Colour wallpaper paints it.
+PLAIN_DESKTOP = """desktops().forEach(function (desktop) {
+    desktop.wallpaperPlugin = 'org.kde.color';
+    desktop.currentConfigGroup = ['Wallpaper', 'org.kde.color', 'General'];
+    desktop.writeConfig('Color', '%s');
+});""" % DESKTOP_HEX
+
+
+class PlasmaX11(Plasma, X11Desktop):
+    """KDE Plasma on X11 as Debian installs it: kwin_x11 with Breeze, and plasmashell."""
+
+    def __init__(self, journey, program, **kwargs):
+        super().__init__(journey, program, "kwin_x11", panel="plasmashell", **kwargs)
+
+
+class PlasmaWayland(Plasma, KWinWayland):
+    """KDE Plasma on Wayland as Debian installs it: kwin_wayland with Xwayland, and plasmashell
+    on Wayland."""
+
+    def __init__(self, journey, program, **kwargs):
+        super().__init__(journey, program, **kwargs)
+        self.panel = "plasmashell"
+
+    def _start_window_manager(self):
+        super()._start_window_manager()
+        self._start_panel()
+
+    def panel_env(self):
+        return {**super().panel_env(), **self._program_env, "QT_QPA_PLATFORM": "wayland",
+                "XDG_SESSION_TYPE": "wayland"}
