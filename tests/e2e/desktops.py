@@ -563,6 +563,8 @@ PANELS = {
 SESSION_ENV = {
     "lxqt_panel": {"XDG_CONFIG_DIRS": "/usr/share", "XDG_CURRENT_DESKTOP": "LXQt", "QT_QPA_PLATFORMTHEME": "lxqt",
                    "XDG_MENU_PREFIX": "lxqt-"},
+    # startplasma's: Qt programs take the desktop's look from its settings (kdeglobals) then.
+    "plasmashell": {"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true", "KDE_SESSION_VERSION": "5"},
 }
 
 
@@ -838,7 +840,7 @@ class KWinWayland(X11Desktop):
         copy = os.path.join(os.path.dirname(runtime), "kwin", "kwin_wayland")
         os.makedirs(os.path.dirname(copy))
         shutil.copy(shutil.which("kwin_wayland"), copy)
-        self._extra = {"DBUS_SESSION_BUS_ADDRESS": address, "KWIN_COMPOSE": "Q"}
+        self._extra = {"DBUS_SESSION_BUS_ADDRESS": address, "KWIN_COMPOSE": "Q", **SESSION_ENV.get(self.panel, {})}
         x_before = set(os.listdir("/tmp/.X11-unix"))
         width, height = self.screen_size
         kwin = self._spawn("kwin_wayland", [copy, "--x11-display", self.display, "--width", str(width),
