@@ -895,10 +895,14 @@ class Plasma:
     one plain colour through the shell's own scripting, and its task manager read as a screen
     reader reads it, through the accessibility bus of the session."""
 
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.panel = "plasmashell"
+        self.desktop_colour = DESKTOP
+
     def _start_panel(self):
         from gi.repository import Gio
         require("plasmashell", "/usr/libexec/at-spi-bus-launcher")
-        self.desktop_colour = DESKTOP
         address = self.env()["DBUS_SESSION_BUS_ADDRESS"]
         self._plasma_bus = Gio.DBusConnection.new_for_address_sync(
             address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
@@ -907,7 +911,8 @@ class Plasma:
 
         def accessibility_bus():
             if launcher.poll() is not None:
-                raise JourneyFailure(f"at-spi-bus-launcher ended with code {launcher.returncode}")
+                raise JourneyFailure(f"at-spi-bus-launcher ended with code {launcher.returncode}; "
+                                     f"see {self._log('at-spi')}")
             return self._plasma_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")
 
         # libatspi connects on its first call, to the bus this variable names before any other.
@@ -955,7 +960,7 @@ class Plasma:
 
         def shown():
             return [(entry.name, "the program's" if entry.icon_difference(icon) <= ICON_TOLERANCE else None,
-                     entry.attention) for entry in self.task_entries()]
+                     entry.attention) for entry in self.task_entries() or []]
 
         try:
             return self.poll(shown, lambda buttons: buttons and all(b[1] for b in buttons), SETTLE,
@@ -964,7 +969,9 @@ class Plasma:
             return shown()
 
     def task_entries(self):
+        """None while plasmashell's accessible objects change under the walk."""
         import pyatspi
+        from gi.repository import GLib
         found = []
 
         def walk(accessible):
@@ -976,11 +983,14 @@ class Plasma:
                 if child is not None:
                     walk(child)
 
-        desktop = pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            application = desktop.getChildAtIndex(index)
-            if application is not None and application.name == "plasmashell":
-                walk(application)
+        try:
+            desktop = pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.childCount):
+                application = desktop.getChildAtIndex(index)
+                if application is not None and application.name == "plasmashell":
+                    walk(application)
+        except GLib.Error:
+            return None
         picture = self.screenshot()
         return [TaskEntry(name, picture.crop(rect)) for name, rect in found]
 
@@ -1033,16 +1043,12 @@ class PlasmaX11(Plasma, X11Desktop):
     """KDE Plasma on X11 as Debian installs it: kwin_x11 with Breeze, and plasmashell."""
 
     def __init__(self, journey, program, **kwargs):
-        super().__init__(journey, program, "kwin_x11", panel="plasmashell", **kwargs)
+        super().__init__(journey, program, "kwin_x11", **kwargs)
 
 
 class PlasmaWayland(Plasma, KWinWayland):
     """KDE Plasma on Wayland as Debian installs it: kwin_wayland with Xwayland, and plasmashell
     on Wayland."""
-
-    def __init__(self, journey, program, **kwargs):
-        super().__init__(journey, program, **kwargs)
-        self.panel = "plasmashell"
 
     def _start_window_manager(self):
         super()._start_window_manager()
