@@ -3,8 +3,8 @@
 
 On each: the window system the program chose, the window's place, a pixel of its background
 blended over the desktop's known colour, the buttons the desktop gives it (no minimise box, or
-one that minimises the application), whether any window of the program asks for attention (at
-the start and on the final screen), a maximise and a fullscreen request of the window manager
+one that minimises the application), the clear icon its title bar is given, whether any window
+of the program asks for attention (at the start and on the final screen), a maximise and a fullscreen request of the window manager
 (the window stays at its size), what the desktop's task list shows of the program (one entry,
 with its icon, not highlighted, and no trace of the hidden application window on the screen),
 and on GNOME, sway, MATE, Cinnamon, LXQt and Plasma's kwin the whole test taken with the mouse.
@@ -54,6 +54,10 @@ class Expected:
     # Whether the window manager still draws a minimise box on the test window, which must then
     # minimise the application as its taskbar entry does; None where it is not asked.
     minimise_box: bool = None
+    # Whether the test window gives its title bar a clear icon, where the window manager would
+    # draw a stock one for a window that gives none; None where it is not asked (GNOME draws no
+    # icon there and lists the window itself, with the program's).
+    clear_title_bar_icon: bool = None
 
 
 # The desktop as a user has it: Xwayland's X server beside the Wayland display (GNOME,
@@ -67,44 +71,50 @@ DESKTOPS = {
     "gnome_x11": (lambda journey, program: X11Desktop(journey, program, "gnome_x11"),
                   Expected(True, pw.OUTER_TOP_LEFT, (("overview", pw.TITLE, pw.APP_TITLE), ("switcher", pw.APP_TITLE)))),
     "xfwm4": (lambda journey, program: X11Desktop(journey, program, "xfwm4"),
-              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
+              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
+                       minimise_box=False, clear_title_bar_icon=True)),
     # Xfce as Debian installs it: xfwm4 with xfce4-panel.
     "xfce": (lambda journey, program: X11Desktop(journey, program, "xfwm4", panel="xfce4_panel"),
-             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
+             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
+                      minimise_box=False, clear_title_bar_icon=True)),
     "kwin_x11": (lambda journey, program: X11Desktop(journey, program, "kwin_x11"),
                  Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                          minimise_box=False)),
+                          minimise_box=False, clear_title_bar_icon=True)),
     "kwin_wayland": (lambda journey, program: KWinWayland(journey, program),
-                     Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
+                     Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
+                              minimise_box=False, clear_title_bar_icon=True)),
     # KDE Plasma on X11: kwin_x11 with Breeze and plasmashell.
     "plasma_x11": (lambda journey, program: PlasmaX11(journey, program),
                    Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                            minimise_box=False)),
+                            minimise_box=False, clear_title_bar_icon=True)),
     # KDE Plasma on Wayland: kwin_wayland with Xwayland, and plasmashell on Wayland.
     "plasma_wayland": (lambda journey, program: PlasmaWayland(journey, program),
                        Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                                minimise_box=False)),
+                                minimise_box=False, clear_title_bar_icon=True)),
     # MATE: marco with mate-panel.
     "mate": (lambda journey, program: X11Desktop(journey, program, "marco", panel="mate_panel"),
              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                      minimise_box=False)),
+                      minimise_box=False, clear_title_bar_icon=True)),
     # Cinnamon's window manager.
     "muffin": (lambda journey, program: X11Desktop(journey, program, "muffin"),
-               Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=False)),
+               Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
+                        minimise_box=False, clear_title_bar_icon=True)),
     # Cinnamon: its shell with its own panel, muffin as its library.
     "cinnamon": (lambda journey, program: Cinnamon(journey, program),
                  Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                          minimise_box=False)),
+                          minimise_box=False, clear_title_bar_icon=True)),
     # LXDE's and LXQt's window manager: it draws the minimise box whatever a program asks.
     "openbox": (lambda journey, program: X11Desktop(journey, program, "openbox"),
-                Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=True)),
+                Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
+                         minimise_box=True, clear_title_bar_icon=True)),
     # LXDE: openbox with lxpanel.
     "lxde": (lambda journey, program: X11Desktop(journey, program, "openbox", panel="lxpanel"),
-             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), minimise_box=True)),
+             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
+                      minimise_box=True, clear_title_bar_icon=True)),
     # LXQt: openbox with lxqt-panel.
     "lxqt": (lambda journey, program: X11Desktop(journey, program, "openbox", panel="lxqt_panel"),
              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                      minimise_box=True)),
+                      minimise_box=True, clear_title_bar_icon=True)),
     "sway": (lambda journey, program: Sway(journey, program), Expected(False, None, (), whole_test=True)),
     # The user's choice of X11 on sway: centred and opaque, but no stray window.
     "sway_x11_chosen": (lambda journey, program: Sway(journey, program),
@@ -301,6 +311,10 @@ def measure(desktop, program, expected):
         row["place"] = (window.rect.x, window.rect.y)
     expect.true("the desktop gives a close box (where it gives any) and no maximise box",
                 ("close" in window.buttons) == expected.close_box and "maximise" not in window.buttons, window.buttons)
+    if expected.clear_title_bar_icon:
+        icon = desktop.window_icon(window.id)
+        row["title bar icon"] = icon
+        expect.equal("the icon the test window gives its title bar", icon, "clear")
     others = [w for w in windows if w.title != pw.TITLE and w.rect.width > 1]
     expect.equal("the program's other windows the desktop shows", others, [])
     if expected.minimise_box is False:

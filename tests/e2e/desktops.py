@@ -688,6 +688,19 @@ class X11Desktop(ShellScripting, XSession):
                                 else None, window.attention or bool(hints[0] & Xutil.UrgencyHint)))
         return buttons
 
+    def window_icon(self, window):
+        """What a window gives window managers as its icon (_NET_WM_ICON, a list of ARGB pictures):
+        None, "clear" (every pixel transparent, which they draw as nothing) or "drawn"."""
+        icon = self.property(window, "_NET_WM_ICON", "cardinal")
+        if not icon:
+            return None
+        pixels, start = [], 0
+        while start + 2 <= len(icon):
+            width, height = icon[start], icon[start + 1]
+            pixels += icon[start + 2:start + 2 + width * height]
+            start += 2 + width * height
+        return "clear" if all(pixel >> 24 == 0 for pixel in pixels) else "drawn"
+
     def move(self, title, x, y):
         """The window dragged by its title bar until its frame's top-left corner is at (x, y), as a
         user moves it (window managers keep windows that programs and pagers move on the screen);

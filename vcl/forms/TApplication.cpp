@@ -245,8 +245,11 @@ void TApplication::showWindows()
             // Qt raises a tool window as it shows, which only a window system can do.
             listAsNormalWindow(m_mainForm, d->window->windowIcon());
         else {
-            // Its title bar shows no icon: the form does not take the one of the window it belongs to.
-            m_mainForm->setWindowIcon(QIcon());
+            // Its title bar shows no icon: window managers draw a stock one for a window that gives
+            // none, and draw a clear one as nothing.
+            QPixmap clear(16, 16);
+            clear.fill(Qt::transparent);
+            m_mainForm->setWindowIcon(QIcon(clear));
             if (applicationWindowShown)
                 keepOffTaskbar(*m_mainForm);
         }
