@@ -60,6 +60,13 @@ class Expected:
     clear_title_bar_icon: bool = None
 
 
+def x11_window_manager(minimise_box, whole_test=False):
+    """What the program gives on an X11 window manager other than GNOME's: the window at its
+    place, one task-list entry under the application's title, and a clear title-bar icon."""
+    return Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=whole_test,
+                    minimise_box=minimise_box, clear_title_bar_icon=True)
+
+
 # The desktop as a user has it: Xwayland's X server beside the Wayland display (GNOME,
 # sway), only the Wayland display (GNOME without X), or X alone.
 DESKTOPS = {
@@ -71,50 +78,38 @@ DESKTOPS = {
     "gnome_x11": (lambda journey, program: X11Desktop(journey, program, "gnome_x11"),
                   Expected(True, pw.OUTER_TOP_LEFT, (("overview", pw.TITLE, pw.APP_TITLE), ("switcher", pw.APP_TITLE)))),
     "xfwm4": (lambda journey, program: X11Desktop(journey, program, "xfwm4"),
-              Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
-                       minimise_box=False, clear_title_bar_icon=True)),
+              x11_window_manager(minimise_box=False)),
     # Xfce as Debian installs it: xfwm4 with xfce4-panel.
     "xfce": (lambda journey, program: X11Desktop(journey, program, "xfwm4", panel="xfce4_panel"),
-             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
-                      minimise_box=False, clear_title_bar_icon=True)),
+             x11_window_manager(minimise_box=False)),
     "kwin_x11": (lambda journey, program: X11Desktop(journey, program, "kwin_x11"),
-                 Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                          minimise_box=False, clear_title_bar_icon=True)),
+                 x11_window_manager(minimise_box=False, whole_test=True)),
     "kwin_wayland": (lambda journey, program: KWinWayland(journey, program),
-                     Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
-                              minimise_box=False, clear_title_bar_icon=True)),
+                     x11_window_manager(minimise_box=False)),
     # KDE Plasma on X11: kwin_x11 with Breeze and plasmashell.
     "plasma_x11": (lambda journey, program: PlasmaX11(journey, program),
-                   Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                            minimise_box=False, clear_title_bar_icon=True)),
+                   x11_window_manager(minimise_box=False, whole_test=True)),
     # KDE Plasma on Wayland: kwin_wayland with Xwayland, and plasmashell on Wayland.
     "plasma_wayland": (lambda journey, program: PlasmaWayland(journey, program),
-                       Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                                minimise_box=False, clear_title_bar_icon=True)),
+                       x11_window_manager(minimise_box=False, whole_test=True)),
     # MATE: marco with mate-panel.
     "mate": (lambda journey, program: X11Desktop(journey, program, "marco", panel="mate_panel"),
-             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                      minimise_box=False, clear_title_bar_icon=True)),
+             x11_window_manager(minimise_box=False, whole_test=True)),
     # Cinnamon's window manager.
     "muffin": (lambda journey, program: X11Desktop(journey, program, "muffin"),
-               Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
-                        minimise_box=False, clear_title_bar_icon=True)),
+               x11_window_manager(minimise_box=False)),
     # Cinnamon: its shell with its own panel, muffin as its library.
     "cinnamon": (lambda journey, program: Cinnamon(journey, program),
-                 Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                          minimise_box=False, clear_title_bar_icon=True)),
+                 x11_window_manager(minimise_box=False, whole_test=True)),
     # LXDE's and LXQt's window manager: it draws the minimise box whatever a program asks.
     "openbox": (lambda journey, program: X11Desktop(journey, program, "openbox"),
-                Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
-                         minimise_box=True, clear_title_bar_icon=True)),
+                x11_window_manager(minimise_box=True)),
     # LXDE: openbox with lxpanel.
     "lxde": (lambda journey, program: X11Desktop(journey, program, "openbox", panel="lxpanel"),
-             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),),
-                      minimise_box=True, clear_title_bar_icon=True)),
+             x11_window_manager(minimise_box=True)),
     # LXQt: openbox with lxqt-panel.
     "lxqt": (lambda journey, program: X11Desktop(journey, program, "openbox", panel="lxqt_panel"),
-             Expected(True, pw.OUTER_TOP_LEFT, (("task list", pw.APP_TITLE),), whole_test=True,
-                      minimise_box=True, clear_title_bar_icon=True)),
+             x11_window_manager(minimise_box=True, whole_test=True)),
     "sway": (lambda journey, program: Sway(journey, program), Expected(False, None, (), whole_test=True)),
     # The user's choice of X11 on sway: centred and opaque, but no stray window.
     "sway_x11_chosen": (lambda journey, program: Sway(journey, program),
