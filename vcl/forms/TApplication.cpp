@@ -151,6 +151,15 @@ void listAsNormalWindow(QWidget *form, const QIcon &icon)
     form->setWindowIcon(icon);
 }
 
+// The icon of a title bar that shows none: window managers draw a stock one for a window that
+// gives none, and draw a clear one as nothing.
+QIcon clearIcon()
+{
+    QPixmap clear(16, 16);
+    clear.fill(Qt::transparent);
+    return QIcon(clear);
+}
+
 } // namespace
 
 struct TApplication::Private
@@ -245,11 +254,7 @@ void TApplication::showWindows()
             // Qt raises a tool window as it shows, which only a window system can do.
             listAsNormalWindow(m_mainForm, d->window->windowIcon());
         else {
-            // Its title bar shows no icon: window managers draw a stock one for a window that gives
-            // none, and draw a clear one as nothing.
-            QPixmap clear(16, 16);
-            clear.fill(Qt::transparent);
-            m_mainForm->setWindowIcon(QIcon(clear));
+            m_mainForm->setWindowIcon(clearIcon());
             if (applicationWindowShown)
                 keepOffTaskbar(*m_mainForm);
         }
